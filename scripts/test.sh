@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Lirvane with its tests and runs every test through CTest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset test >/dev/null
+cmake --build --preset test
+ctest --preset test
