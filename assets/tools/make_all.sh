@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Makes every embedded asset from scratch, then checks them all.
+# Needs Debian's python3-pil, espeak-ng, sox and fonts-liberation2 (scripts/deps.sh).
+# Running it twice gives the same bytes.
+set -euo pipefail
+tools="$(cd "$(dirname "$0")" && pwd)"
+assets="$(dirname "$tools")"
+# Debian's interpreter, where python3-pil lives, whatever python3 comes first on PATH.
+py=/usr/bin/python3
+"$py" "$tools/make_waves.py" "$assets/wave"
+"$py" "$tools/make_buttons.py" "$assets/bitmap" "$assets/previews"
+"$py" "$tools/make_icon.py" "$assets/icon" "$assets/previews"
+"$py" "$tools/make_photo.py" "$assets/form" "$assets/previews"
+"$py" "$tools/make_version.py" "$assets/version"
+"$py" "$tools/make_manifest.py" "$assets"
+"$py" "$tools/check_assets.py" "$assets"
