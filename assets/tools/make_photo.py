@@ -229,9 +229,10 @@ def handwriting(img, tip):
     stroke(draw, [(76, 16), (76, 39)], w)
     stroke(draw, curve(lambda t: (76 + 7 * math.sin(t), 21.5 - 5.5 * math.cos(t)), 0, math.pi), w)
     stroke(draw, curve(lambda t: (76 + 8.5 * math.sin(t), 33 - 6 * math.cos(t)), 0, math.pi), w)
-    # "β"
-    stroke(draw, [(93, 46), (93, 22)] + curve(lambda t: (97 + 4 * math.sin(t), 22 - 4 * math.cos(t)), -1.6, 2.6)
-           + curve(lambda t: (98 + 5 * math.sin(t), 32 - 6 * math.cos(t)), -2.0, 3.0), w)
+    # "β": a stem with two bowls, the lower one the larger
+    stroke(draw, [(93, 46), (93, 25)]
+           + curve(lambda t: (97 + 4 * math.sin(t), 26 - 4 * math.cos(t)), -math.pi / 2, math.pi)
+           + curve(lambda t: (95 + 5.5 * math.sin(t), 35 - 5 * math.cos(t)), -0.5, math.pi + 0.3), w)
     # second line: a large alpha whose tail ends where the marker touches the sheet
     tx, ty = tip
     cx, cy = tx - 18, ty - 6
