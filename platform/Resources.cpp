@@ -92,6 +92,20 @@ const TResource* FindResource(std::string_view name, std::string_view type) {
     return nullptr;
 }
 
+const TResource* FindResourceAt(const void* p) {
+    const auto address = reinterpret_cast<std::uintptr_t>(p);
+    Catalogue& c = TheCatalogue();
+    std::lock_guard guard(c.lock);
+    for (const Table& t : c.tables)
+        for (std::size_t i = 0; i < t.count; ++i) {
+            const auto start = reinterpret_cast<std::uintptr_t>(t.entries[i].data);
+            if (t.entries[i].data != nullptr && address >= start &&
+                address - start < static_cast<std::uint64_t>(t.entries[i].size))
+                return &t.entries[i];
+        }
+    return nullptr;
+}
+
 HRSRC FindResourceA(HMODULE, std::string_view name, std::string_view type) {
     return FindResource(name, type);
 }

@@ -35,6 +35,10 @@ void UnregisterResources(const TResource* table);
 // The resource of that type and name, or null.
 const TResource* FindResource(std::string_view name, std::string_view type);
 
+// The resource whose bytes hold the address p, or null. Lets a reader given
+// only a pointer into a resource know where the resource ends.
+const TResource* FindResourceAt(const void* p);
+
 // The four steps of the system's resource functions. A null module means the
 // program itself. Each returns null on failure; freeing releases nothing,
 // since resource bytes live as long as the program.
