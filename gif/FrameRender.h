@@ -1,0 +1,32 @@
+// The two ways a frame's palette indices become the rows of its 8-bit image:
+// copied as they are (direct), or mapped onto the web palette by
+// Floyd-Steinberg error diffusion (dithered). Both build the transparency
+// mask in the same pass when asked to.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "MaskBits.h"
+
+namespace gif {
+
+class TDIB;
+
+// Called with the row about to be rendered, for rows 0, 32, 64, ...
+using TRowProgress = std::function<void(int row)>;
+
+// Copies each row of pixels into dib. With a mask, sets the bit of every
+// pixel equal to transparentIndex.
+void RenderDirectRows(const std::uint8_t* pixels, int width, int height, TDIB& dib,
+                      TMaskBits* mask, std::uint8_t transparentIndex, const TRowProgress& progress);
+
+// Dithers each row onto the web palette. colors holds count red, green, blue
+// triples (count > 0); indices at or above count are dithered as black. With a
+// mask, transparent pixels are not dithered: they get the web index of the
+// transparent colour and their mask bit.
+void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
+                        const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
+                        std::uint8_t transparentIndex, const TRowProgress& progress);
+
+}  // namespace gif

@@ -1,0 +1,203 @@
+// The web palette lookup, the Floyd-Steinberg ditherer and the dithered row
+// rendering, checked against a golden result computed by an independent script
+// (tests/data/gifrender/make_dither_fixture.py).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ColorLookup.h"
+#include "FloydSteinberg.h"
+#include "FrameRender.h"
+#include "RowBuffer.h"
+
+using namespace gif;
+
+namespace {
+
+struct TLevelCase {
+    int channel;
+    int level;
+};
+
+TEST(NetscapeColorLookup, ChannelLevelsBreakWhereTheWebPaletteDoes) {
+    const TLevelCase cases[] = {{0, 0},   {47, 0},  {48, 1},  {98, 1},  {99, 2},  {149, 2},
+                                {150, 3}, {200, 3}, {201, 4}, {251, 4}, {252, 5}, {255, 5}};
+    TNetscapeColorLookup lookup(nullptr);
+    EXPECT_EQ(lookup.Colors(), 216);
+    for (const auto& c : cases) {
+        std::uint8_t r = static_cast<std::uint8_t>(c.channel), g = 0, b = 0;
+        EXPECT_EQ(lookup.LookupIndex(r, g, b), 36 * c.level) << "channel " << c.channel;
+        EXPECT_EQ(r, 51 * c.level) << "channel " << c.channel;
+    }
+}
+
+TEST(NetscapeColorLookup, WhiteIs215BlackIs0AndChannelsWeigh36_6_1) {
+    TNetscapeColorLookup lookup(nullptr);
+    std::uint8_t r = 255, g = 255, b = 255;
+    EXPECT_EQ(lookup.LookupIndex(r, g, b), 215);
+    EXPECT_EQ(r, 255);
+    r = g = b = 0;
+    EXPECT_EQ(lookup.LookupIndex(r, g, b), 0);
+    r = 102, g = 153, b = 51;  // levels 2, 3, 1
+    EXPECT_EQ(lookup.LookupIndex(r, g, b), 2 * 36 + 3 * 6 + 1);
+}
+
+TEST(FloydSteinbergDitherer, RowsAlternateDirectionStartingLeftToRight) {
+    TNetscapeColorLookup lookup(nullptr);
+    TFloydSteinbergDitherer ditherer(5, &lookup);
+    for (int row = 0; row < 4; ++row) {
+        const bool leftToRight = row % 2 == 0;
+        EXPECT_EQ(ditherer.ScanDirection, leftToRight ? 1 : -1) << "row " << row;
+        EXPECT_EQ(ditherer.Column(), leftToRight ? 0 : 4) << "row " << row;
+        // The error cursor starts at the first spare cell on the side it comes from.
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(ditherer.ErrorCursor[c] - ditherer.ErrorRow[c].data(), leftToRight ? 0 : 6);
+        for (int x = 0; x < 5; ++x) {
+            ditherer.DitherPixel(100, 100, 100);
+            EXPECT_EQ(ditherer.Column(), leftToRight ? x + 1 : 3 - x);
+        }
+        ditherer.EndRow();
+    }
+}
+
+TEST(FloydSteinbergDitherer, SkipPixelMovesTheColumnButNotTheErrorCursor) {
+    TNetscapeColorLookup lookup(nullptr);
+    TFloydSteinbergDitherer ditherer(4, &lookup);
+    ditherer.DitherPixel(10, 20, 30);
+    ditherer.SkipPixel();
+    EXPECT_EQ(ditherer.Column(), 2);
+    EXPECT_EQ(ditherer.ErrorCursor[0] - ditherer.ErrorRow[0].data(), 1);
+}
+
+TEST(FloydSteinbergDitherer, ErrorBookkeepingOfOnePixel) {
+    // 60 quantises to 51: error 9, spread as 7 ahead, then 3 to the cell under
+    // the cursor, 5 and 1 waiting for the next cells.
+    TNetscapeColorLookup lookup(nullptr);
+    TFloydSteinbergDitherer ditherer(3, &lookup);
+    EXPECT_EQ(ditherer.DitherPixel(60, 0, 0), 36);
+    EXPECT_EQ(ditherer.ErrorRow[0][0], 27);
+    EXPECT_EQ(ditherer.PendingBelowBehind[0], 45);
+    EXPECT_EQ(ditherer.PendingBelow[0], 9);
+    EXPECT_EQ(ditherer.CarryAhead[0], 63);
+    // Green and blue were exact: nothing moves for them.
+    EXPECT_EQ(ditherer.CarryAhead[1], 0);
+    EXPECT_EQ(ditherer.PendingBelowBehind[2], 0);
+    // The next pixel reads (63 + 8) div 16 = 4 more: 47 + 4 = 51 exactly.
+    EXPECT_EQ(ditherer.DitherPixel(47, 0, 0), 36);
+    EXPECT_EQ(ditherer.CarryAhead[0], 0);
+    // An exact pixel writes no cell and keeps the pending sums.
+    EXPECT_EQ(ditherer.ErrorRow[0][1], 0);
+    EXPECT_EQ(ditherer.PendingBelowBehind[0], 45);
+    ditherer.EndRow();
+    EXPECT_EQ(ditherer.ErrorRow[0][2], 45);
+    EXPECT_EQ(ditherer.PendingBelowBehind[0], 0);
+}
+
+TEST(FloydSteinbergDitherer, NegativeErrorsRoundTowardZero) {
+    TNetscapeColorLookup lookup(nullptr);
+    TFloydSteinbergDitherer ditherer(4, &lookup);
+    // 48 quantises up to 51: error -3, carry -21.
+    EXPECT_EQ(ditherer.DitherPixel(48, 0, 0), 36);
+    EXPECT_EQ(ditherer.CarryAhead[0], -21);
+    // (-21 + 8) div 16 is 0 toward zero (a floor would give -1 and level 0).
+    EXPECT_EQ(ditherer.DitherPixel(48, 0, 0), 36);
+}
+
+// The fixture file written by the independent script.
+struct TDitherFixture {
+    int transparent = -1;
+    std::vector<std::uint8_t> colors;  // red, green, blue triples
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> expected;
+};
+
+TDitherFixture ReadFixture(const std::string& path) {
+    std::ifstream in(path);
+    EXPECT_TRUE(in) << path;
+    TDitherFixture f;
+    std::string line, word;
+    std::vector<std::uint8_t>* target = nullptr;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream s(line);
+        s >> word;
+        if (word == "transparent") {
+            s >> word;
+            f.transparent = word == "none" ? -1 : std::stoi(word);
+        } else if (word == "colors") {
+            target = &f.colors;
+        } else if (word == "pixels") {
+            target = &f.pixels;
+        } else if (word == "expected") {
+            target = &f.expected;
+        } else if (target) {
+            std::istringstream values(line);
+            int v;
+            while (values >> v) target->push_back(static_cast<std::uint8_t>(v));
+        }
+    }
+    return f;
+}
+
+TEST(DitheredRows, EightByEightMatchesTheIndependentScript) {
+    const auto f = ReadFixture("gifrender/dither8x8.txt");
+    ASSERT_EQ(f.pixels.size(), 64u);
+    ASSERT_EQ(f.expected.size(), 64u);
+    TRowBuffer dib(8, 8);
+    RenderDitheredRows(f.pixels.data(), 8, 8, f.colors.data(), int(f.colors.size() / 3), dib,
+                       nullptr, 0, nullptr);
+    EXPECT_EQ(dib.Pixels(), f.expected);
+}
+
+TEST(DitheredRows, TransparentPixelsAreSkippedAndFilledWithTheirWebColour) {
+    const auto f = ReadFixture("gifrender/dither8x8_transparent.txt");
+    ASSERT_EQ(f.transparent, 5);
+    TRowBuffer dib(8, 8);
+    TMaskBits mask(8, 8);
+    RenderDitheredRows(f.pixels.data(), 8, 8, f.colors.data(), int(f.colors.size() / 3), dib,
+                       &mask, 5, nullptr);
+    EXPECT_EQ(dib.Pixels(), f.expected);
+
+    // The mask has the same bits the direct path gives.
+    TRowBuffer direct(8, 8);
+    TMaskBits directMask(8, 8);
+    RenderDirectRows(f.pixels.data(), 8, 8, direct, &directMask, 5, nullptr);
+    EXPECT_TRUE(mask.HasBit());
+    EXPECT_EQ(mask.Bytes(), directMask.Bytes());
+    EXPECT_EQ(direct.Pixels(), f.pixels);
+}
+
+TEST(DitheredRows, ExactWebColoursComeOutUnchanged) {
+    // Colours on the 6-level grid leave no error to spread.
+    const std::uint8_t colors[] = {0, 0, 0, 255, 255, 255, 51, 102, 153, 204, 0, 255};
+    const int webIndex[] = {0, 215, 1 * 36 + 2 * 6 + 3, 4 * 36 + 0 + 5};
+    const int w = 7, h = 5;
+    std::vector<std::uint8_t> pixels(w * h);
+    for (int i = 0; i < w * h; ++i) pixels[i] = static_cast<std::uint8_t>((i * 3 + i / 7) % 4);
+    TRowBuffer dib(w, h);
+    RenderDitheredRows(pixels.data(), w, h, colors, 4, dib, nullptr, 0, nullptr);
+    for (int i = 0; i < w * h; ++i) EXPECT_EQ(dib.Pixels()[i], webIndex[pixels[i]]) << i;
+}
+
+TEST(DitheredRows, IndicesBeyondTheTableAreDitheredAsBlack) {
+    const std::uint8_t colors[] = {255, 255, 255, 0, 0, 0};
+    const std::vector<std::uint8_t> pixels = {0, 7, 200, 255, 0, 1};
+    TRowBuffer dib(6, 1);
+    RenderDitheredRows(pixels.data(), 6, 1, colors, 2, dib, nullptr, 0, nullptr);
+    EXPECT_EQ(dib.Pixels(), (std::vector<std::uint8_t>{215, 0, 0, 0, 215, 0}));
+}
+
+TEST(DitheredRows, ProgressEvery32Rows) {
+    const std::uint8_t colors[] = {1, 2, 3};
+    std::vector<std::uint8_t> pixels(3 * 70, 0);
+    TRowBuffer dib(3, 70);
+    std::vector<int> rows;
+    RenderDitheredRows(pixels.data(), 3, 70, colors, 1, dib, nullptr, 0,
+                       [&](int row) { rows.push_back(row); });
+    EXPECT_EQ(rows, (std::vector<int>{0, 32, 64}));
+}
+
+}  // namespace
