@@ -42,6 +42,9 @@ public:
     // Reads the picture; on failure the graphic raises and its caller discards it.
     virtual void LoadFromStream(TStream& stream) = 0;
     virtual void SaveToStream(TStream& stream);
+    // Reads the graphic's stored form, as a window description keeps it after
+    // the class name. By default the same as LoadFromStream.
+    virtual void ReadData(TStream& stream) { LoadFromStream(stream); }
     void LoadFromFile(std::string_view path);
     virtual void Assign(const TGraphic& source);
 
