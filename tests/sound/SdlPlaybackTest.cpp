@@ -58,12 +58,29 @@ protected:
 
 TDateTime Noon() { return EncodeDateTime(2024, 3, 9, 12, 30, 0); }
 
+bool Silent(auto begin, auto end) {
+    return std::all_of(begin, end, [](std::uint8_t b) { return b == 0; });
+}
+
+// Where samples begin in output: a device may play silence while it opens,
+// so the first sound can start a few buffers in. Found by the first
+// non-silent byte, since the recordings themselves open with silence.
+std::ptrdiff_t StartOf(const std::vector<std::uint8_t>& output, const std::vector<std::uint8_t>& samples) {
+    const auto firstSound = [](const auto& bytes) {
+        return std::find_if(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b != 0; }) - bytes.begin();
+    };
+    return firstSound(output) - firstSound(samples);
+}
+
 // The device runs in the wave's own format, so the file holds the data chunk
-// byte for byte, then silence until the device was closed.
-void ExpectSamplesThenSilence(const std::vector<std::uint8_t>& output, const std::vector<std::uint8_t>& samples) {
-    ASSERT_GE(output.size(), samples.size());
-    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), output.begin()));
-    EXPECT_TRUE(std::all_of(output.begin() + samples.size(), output.end(), [](auto b) { return b == 0; }));
+// byte for byte, with nothing but silence before and after it.
+void ExpectSamplesAmidSilence(const std::vector<std::uint8_t>& output, const std::vector<std::uint8_t>& samples) {
+    const std::ptrdiff_t start = StartOf(output, samples);
+    ASSERT_GE(start, 0);
+    ASSERT_GE(output.size(), start + samples.size());
+    EXPECT_TRUE(Silent(output.begin(), output.begin() + start));
+    EXPECT_TRUE(std::equal(samples.begin(), samples.end(), output.begin() + start));
+    EXPECT_TRUE(Silent(output.begin() + start + samples.size(), output.end()));
 }
 
 }  // namespace
@@ -71,7 +88,7 @@ void ExpectSamplesThenSilence(const std::vector<std::uint8_t>& output, const std
 TEST_F(SdlPlayback, ASpokenLetterReachesTheOutputSampleForSample) {
     UseDiskDriver();
     const auto output = Output([] { sound::SpeakLetter(15); });
-    ExpectSamplesThenSilence(output, LayoutSamples("LETTER_15"));
+    ExpectSamplesAmidSilence(output, LayoutSamples("LETTER_15"));
 }
 
 TEST_F(SdlPlayback, TheGreetingPlaysThroughADeviceAtItsOwnRate) {
@@ -79,7 +96,7 @@ TEST_F(SdlPlayback, TheGreetingPlaysThroughADeviceAtItsOwnRate) {
     SetNowSource(&Noon);
     const auto output = Output([] { sound::PlayGreeting(); });
     SetNowSource(nullptr);
-    ExpectSamplesThenSilence(output, LayoutSamples("GOOD_NOON"));
+    ExpectSamplesAmidSilence(output, LayoutSamples("GOOD_NOON"));
 }
 
 TEST_F(SdlPlayback, ASynchronousSoundHasBeenPlayedWhenTheCallReturns) {
@@ -92,10 +109,12 @@ TEST_F(SdlPlayback, ASynchronousSoundHasBeenPlayedWhenTheCallReturns) {
     });
     const auto night = LayoutSamples("GOOD_NIGT");
     const auto morning = LayoutSamples("GOOD_MORN");
-    ASSERT_GE(output.size(), night.size() + morning.size());
-    EXPECT_TRUE(std::equal(night.begin(), night.end(), output.begin()));
+    const std::ptrdiff_t start = StartOf(output, night);
+    ASSERT_GE(start, 0);
+    ASSERT_GE(output.size(), start + night.size() + morning.size());
+    EXPECT_TRUE(std::equal(night.begin(), night.end(), output.begin() + start));
     // Between the two, whatever silence the device played while we switched.
-    const auto next = std::search(output.begin() + night.size(), output.end(), morning.begin(), morning.end());
+    const auto next = std::search(output.begin() + start + night.size(), output.end(), morning.begin(), morning.end());
     EXPECT_NE(next, output.end());
 }
 
