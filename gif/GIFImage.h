@@ -1,0 +1,691 @@
+// The GIF engine's public face: what a user of the engine may call.
+//
+// A loaded GIF is a tree: a TGIFImage (a platform graphic) owns its header
+// (logical screen and global colour table) and its frames; each frame owns the
+// extensions that stood in front of it in the file, its local colour table and
+// its decoded pixels. Errors raise GIFException with the engine's own message
+// texts; conditions the engine can live with go to the image's OnWarning.
+// Writing GIFs is not part of this engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Graphic.h"
+#include "Palette.h"
+#include "Resources.h"
+#include "SysUtils.h"
+#include "Threads.h"
+#include "Types.h"
+
+namespace platform { class TStream; }
+
+namespace gif {
+
+using platform::TColor;
+using platform::TObject;
+using platform::TStream;
+
+// ---------------------------------------------------------------- values
+
+enum TGIFVersion { gvUnknown = 0, gv87a = 1, gv89a = 2 };
+enum TGIFSeverity { gsInfo = 0, gsWarning = 1, gsError = 2 };
+enum TDisposalMethod { dmNone = 0, dmNoDisposal = 1, dmBackground = 2, dmPrevious = 3 };
+
+// One colour table entry, in the file's byte order.
+struct TGIFColor {
+    std::uint8_t Red = 0, Green = 0, Blue = 0;
+    bool operator==(const TGIFColor&) const = default;
+};
+
+// Sender is the object that noticed the problem.
+using TGIFWarning = std::function<void(TObject* sender, TGIFSeverity severity, const std::string& message)>;
+
+// The fatal errors of the engine; the message is one of its string-table texts.
+class GIFException : public platform::EInvalidGraphic {
+public:
+    using platform::EInvalidGraphic::EInvalidGraphic;
+};
+
+// The logical screen descriptor as stored in the file (7 bytes).
+struct TLogicalScreenDescriptor {
+    std::uint16_t ScreenWidth = 0;
+    std::uint16_t ScreenHeight = 0;
+    std::uint8_t PackedFields = 0;  // bit 7 global table, bits 6-4 resolution, bit 3 sort, bits 2-0 size
+    std::uint8_t BackgroundColorIndex = 0;
+    std::uint8_t AspectRatio = 0;
+};
+
+// The image descriptor as stored in the file (10 bytes).
+struct TImageDescriptor {
+    std::uint8_t Separator = 0x2C;
+    std::uint16_t Left = 0, Top = 0, Width = 0, Height = 0;
+    std::uint8_t PackedFields = 0;  // bit 7 local table, bit 6 interlace, bit 5 sort, bits 2-0 size
+};
+
+// ---------------------------------------------------------------- process-wide defaults
+
+enum TGIFDrawOption {
+    goAsync, goTransparent, goAnimate, goLoop, goLoopContinously, goValidateCanvas,
+    goDirectDraw, goClearOnLoop, goTile, goDither, goAutoDither
+};
+
+// A set of TGIFDrawOption, element n stored as bit n.
+struct TGIFDrawOptions {
+    std::uint16_t Bits = 0;
+    constexpr bool Contains(TGIFDrawOption o) const { return (Bits >> o) & 1; }
+    constexpr void Include(TGIFDrawOption o) { Bits = static_cast<std::uint16_t>(Bits | (1u << o)); }
+    constexpr void Exclude(TGIFDrawOption o) { Bits = static_cast<std::uint16_t>(Bits & ~(1u << o)); }
+    bool operator==(const TGIFDrawOptions&) const = default;
+};
+
+enum TColorReduction {
+    rmNone, rmWindows20, rmWindows256, rmWindowsGray, rmMonochrome, rmGrayScale, rmNetscape,
+    rmQuantize, rmQuantizeWindows, rmPalette
+};
+enum TDitherMode { dmNearest, dmFloydSteinberg, dmStucki, dmSierra, dmJaJuNI, dmSteveArche, dmBurkes };
+enum TGIFCompression { gcLZW, gcRLE };
+
+extern std::int32_t GIFDelayExp;        // ms per hundredth of a second of delay: 12
+extern std::int32_t GIFDefaultDelay;    // 10
+extern std::int32_t GIFMinimumDelay;    // 3
+extern std::int32_t GIFMaximumDelay;    // 1000
+extern const std::array<const char*, 3> GIFVersions;  // "", "87a", "89a" by TGIFVersion
+extern TGIFDrawOptions GIFImageDefaultDrawOptions;   // 0x068F
+extern TColorReduction GIFImageDefaultColorReduction;
+extern std::int32_t GIFImageDefaultColorReductionBits;
+extern TDitherMode GIFImageDefaultDitherMode;
+extern TGIFCompression GIFImageDefaultCompression;
+extern platform::TThreadPriority GIFImageDefaultThreadPriority;
+extern std::int32_t GIFImageDefaultAnimationSpeed;
+extern bool DoAutoDither;   // set by StartUp: the display has 8 or fewer bits per pixel
+extern bool PaletteDevice;  // the same test, for information
+extern bool GIFImageRenderOnLoad;
+extern bool GIFImageOptimizeOnStream;
+extern std::uint16_t CF_GIF;
+// The most pixel bytes one image may hold in all its frames together. A file
+// asking for more fails with GIFException before anything is allocated, so a
+// few hostile bytes cannot demand gigabytes. 1 GiB by default.
+extern std::int64_t GIFImageMaxPixelBytes;
+
+// Engine start-up and shut-down; each runs once per process, a repeat does
+// nothing. StartUp registers TGIFImage for ".gif" files and the "GIF Image"
+// clipboard format, probes the display and keeps an idle thread object alive
+// so that the hand-off to the GUI thread exists while painters come and go.
+void StartUp();
+void ShutDown();
+// For a design environment: drops goLoop from the default draw options.
+void Register();
+
+class TGIFImage;
+class TGIFSubImage;
+class TGIFHeader;
+class TGIFExtension;
+
+// ---------------------------------------------------------------- items and lists
+
+// One block of a GIF stream.
+class TGIFItem : public TObject {
+public:
+    explicit TGIFItem(TGIFImage* image) : image_(image) {}
+    TGIFItem(const TGIFItem&) = delete;
+    TGIFItem& operator=(const TGIFItem&) = delete;
+
+    TGIFImage* Image() const { return image_; }
+    virtual TGIFVersion GetVersion() const { return gv87a; }
+    // Passes the warning to the image with this item as sender; dropped without an image.
+    virtual void Warning(TGIFSeverity severity, const std::string& message);
+    // Raises GIFException on damaged data.
+    virtual void LoadFromStream(TStream& stream) = 0;
+    // Opens the file for reading and loads from it; EFOpenError when it cannot be opened.
+    void LoadFromFile(std::string_view fileName);
+
+protected:
+    TGIFImage* image_;  // not owned
+};
+
+// An ordered list of items; the list owns them. An index outside the list
+// raises platform::EListError.
+class TGIFList : public TObject {
+public:
+    explicit TGIFList(TGIFImage* image) : image_(image) {}
+    ~TGIFList() override;
+    TGIFList(const TGIFList&) = delete;
+    TGIFList& operator=(const TGIFList&) = delete;
+
+    TGIFImage* Image() const { return image_; }
+    virtual void Warning(TGIFSeverity severity, const std::string& message);
+    // Parent is the object that owns the list.
+    virtual void LoadFromStream(TStream& stream, TObject* parent) = 0;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    TGIFItem* GetItem(int index) const;
+    // Replaces the reference without freeing the old item.
+    void SetItem(int index, TGIFItem* item);
+    int Add(TGIFItem* item);
+    void Insert(int index, TGIFItem* item);
+    // Takes the item out, then frees it.
+    void Delete(int index);
+    // Takes the item out without freeing it; its former index or -1.
+    int Remove(TGIFItem* item);
+    void Clear();
+    void Exchange(int index1, int index2);
+    void Move(int curIndex, int newIndex);
+    int IndexOf(const TGIFItem* item) const;
+    TGIFItem* First() const;
+    TGIFItem* Last() const;
+
+private:
+    void CheckIndex(int index) const;
+
+    TGIFImage* image_;  // not owned
+    std::vector<TGIFItem*> items_;  // owned
+};
+
+class TGIFImageList : public TGIFList {
+public:
+    using TGIFList::TGIFList;
+    std::string ClassName() const override { return "TGIFImageList"; }
+    TGIFSubImage* GetImage(int index) const;
+    void SetImage(int index, TGIFSubImage* frame);
+    // Parent must be the TGIFImage.
+    void LoadFromStream(TStream& stream, TObject* parent) override;
+};
+
+class TGIFExtensionList : public TGIFList {
+public:
+    using TGIFList::TGIFList;
+    std::string ClassName() const override { return "TGIFExtensionList"; }
+    TGIFExtension* GetExtension(int index) const;
+    void SetExtension(int index, TGIFExtension* extension);
+    // Parent must be the TGIFSubImage.
+    void LoadFromStream(TStream& stream, TObject* parent) override;
+};
+
+// ---------------------------------------------------------------- colour tables
+
+class TGIFColorMap : public TObject {
+public:
+    TGIFColorMap() = default;
+    ~TGIFColorMap() override;
+    TGIFColorMap(const TGIFColorMap&) = delete;
+    TGIFColorMap& operator=(const TGIFColorMap&) = delete;
+
+    static TGIFColor Color2RGB(TColor color);
+    static TColor RGB2Color(TGIFColor color);
+
+    int Count() const { return count_; }
+    int Capacity() const { return capacity_; }
+    bool Optimized() const { return sorted_; }  // the sort flag; only an optimiser sets it
+    void SetOptimized(bool sorted) { sorted_ = sorted; }
+    const TGIFColor* Data() const { return entries_.get(); }
+
+    void Clear();
+    // Reads count entries (3 bytes each); "Premature end of data" when short.
+    void LoadFromStream(TStream& stream, int count);
+    void SetCapacity(int size);
+    int IndexOf(TColor color) const;
+    // "Color table overflow" when 256 entries are already there.
+    int Add(TColor color);
+    int AddUnique(TColor color);
+    // "Invalid color index" outside 0 .. count-1.
+    void Delete(int index);
+    // Warns "Invalid color index" outside 0 .. count-1 and gives entry 0, or
+    // raises "Color table is empty" when there is none.
+    TColor GetColor(int index);
+    void SetColor(int index, TColor color);
+    void ImportPalette(platform::HPALETTE palette);
+    void ImportColorMap(const TGIFColor* entries, int count);
+    // Entries stored blue, green, red, reserved.
+    void ImportColorTable(const void* table, int count);
+    // A new palette the caller owns; null for an empty table.
+    platform::HPALETTE ExportPalette() const;
+    void Assign(const TGIFColorMap& source);
+    int BitsPerPixel() const;
+
+    virtual void Warning(TGIFSeverity severity, const std::string& message) = 0;
+    virtual void Changed() = 0;
+
+private:
+    std::unique_ptr<TGIFColor[]> entries_;
+    int count_ = 0;
+    int capacity_ = 0;
+    bool sorted_ = false;
+};
+
+class TGIFGlobalColorMap : public TGIFColorMap {
+public:
+    explicit TGIFGlobalColorMap(TGIFHeader* header) : header_(header) {}
+    ~TGIFGlobalColorMap() override;
+    std::string ClassName() const override { return "TGIFGlobalColorMap"; }
+    void Warning(TGIFSeverity severity, const std::string& message) override;
+    // Drops the image's palette.
+    void Changed() override;
+
+private:
+    TGIFHeader* header_;  // not owned
+};
+
+class TGIFLocalColorMap : public TGIFColorMap {
+public:
+    explicit TGIFLocalColorMap(TGIFSubImage* frame) : frame_(frame) {}
+    ~TGIFLocalColorMap() override;
+    std::string ClassName() const override { return "TGIFLocalColorMap"; }
+    void Warning(TGIFSeverity severity, const std::string& message) override;
+    // Drops the frame's palette.
+    void Changed() override;
+
+private:
+    TGIFSubImage* frame_;  // not owned
+};
+
+// ---------------------------------------------------------------- header, frame, trailer
+
+class TGIFHeader : public TGIFItem {
+public:
+    explicit TGIFHeader(TGIFImage* image);
+    ~TGIFHeader() override;
+    std::string ClassName() const override { return "TGIFHeader"; }
+
+    TLogicalScreenDescriptor& Descriptor() { return descriptor_; }
+    const TLogicalScreenDescriptor& Descriptor() const { return descriptor_; }
+    TGIFGlobalColorMap& ColorMap() const { return *colorMap_; }
+    int Width() const { return descriptor_.ScreenWidth; }
+    int Height() const { return descriptor_.ScreenHeight; }
+
+    void Clear();
+    void Assign(const TGIFHeader& source);
+    void Assign(const TGIFColorMap& source);
+    void Prepare();
+    TGIFVersion GetVersion() const override;
+    TColor GetBackgroundColor();
+    void SetBackgroundColor(TColor color);
+    void SetBackgroundColorIndex(int index);
+    int BitsPerPixel() const { return colorMap_->BitsPerPixel(); }
+    int ColorResolution() const { return BitsPerPixel() - 1; }
+    // Header, logical screen descriptor and global colour table. Accepts up to
+    // four bytes in front of the signature; "Invalid GIF signature" otherwise.
+    void LoadFromStream(TStream& stream) override;
+
+private:
+    TLogicalScreenDescriptor descriptor_;
+    std::unique_ptr<TGIFGlobalColorMap> colorMap_;
+};
+
+class TGIFGraphicControlExtension;
+
+// One frame. Its pixels are one palette index per pixel, width x height
+// bytes, top row first.
+class TGIFSubImage : public TGIFItem {
+public:
+    explicit TGIFSubImage(TGIFImage* image);
+    // Takes itself out of its image's frame list first.
+    ~TGIFSubImage() override;
+    std::string ClassName() const override { return "TGIFSubImage"; }
+
+    TImageDescriptor& Descriptor() { return descriptor_; }
+    const TImageDescriptor& Descriptor() const { return descriptor_; }
+    TGIFLocalColorMap& ColorMap() const { return *colorMap_; }
+    TGIFExtensionList& Extensions() const { return *extensions_; }
+
+    // Index 1 left, 2 top, 3 width, 4 height.
+    int GetBounds(int index) const;
+    void SetBounds(int index, int value);
+    void DoSetBounds(int left, int top, int width, int height);
+    int Left() const { return descriptor_.Left; }
+    int Top() const { return descriptor_.Top; }
+    int Width() const { return descriptor_.Width; }
+    int Height() const { return descriptor_.Height; }
+    platform::TRect GetBoundsRect() const;
+    // The rectangle is taken as inclusive.
+    void SetBoundsRect(const platform::TRect& rect);
+    platform::TRect GetClientRect() const;
+    bool Interlaced() const { return (descriptor_.PackedFields & 0x40) != 0; }
+    void SetInterlaced(bool value);
+    TGIFColorMap& ActiveColorMap() const;
+    bool Empty() const;
+    TGIFVersion GetVersion() const override;
+    int BitsPerPixel() const { return colorMap_->BitsPerPixel(); }
+    int ColorResolution() const { return BitsPerPixel() - 1; }
+    void Clear();
+
+    // Pixel buffer management. NewImage gives a zero-filled buffer of
+    // width x height bytes (none when that is 0); it raises GIFException when
+    // the image would exceed GIFImageMaxPixelBytes and EOutOfMemory when the
+    // memory cannot be had.
+    void NewImage();
+    void FreeImage();
+    std::uint8_t* PixelData() const { return pixels_.get(); }
+    std::int64_t PixelDataSize() const { return pixelSize_; }
+
+    // Reads the frame's extensions, descriptor, local colour table and image data.
+    void LoadFromStream(TStream& stream) override;
+    // Decodes the LZW image data the stream stands on into the pixel buffer.
+    void Decompress(TStream& stream);
+
+    bool HasTransparency = false;
+    TGIFGraphicControlExtension* ControlExtension = nullptr;  // the first one; owned by the extension list
+
+    // Drops the frame's palette (nothing to drop until frames are rendered).
+    void SetPalette(platform::HPALETTE palette);
+    platform::HPALETTE FramePalette() const { return framePalette_; }
+
+private:
+    TImageDescriptor descriptor_;
+    std::unique_ptr<TGIFLocalColorMap> colorMap_;
+    std::unique_ptr<TGIFExtensionList> extensions_;
+    std::unique_ptr<std::uint8_t[]> pixels_;
+    std::int64_t pixelSize_ = 0;
+    platform::HPALETTE framePalette_ = nullptr;  // owned
+};
+
+// Exists only while an image is being loaded.
+class TGIFTrailer : public TGIFItem {
+public:
+    using TGIFItem::TGIFItem;
+    std::string ClassName() const override { return "TGIFTrailer"; }
+    // Warns "Invalid Image trailer" when the byte read is not 0x3B.
+    void LoadFromStream(TStream& stream) override;
+};
+
+// ---------------------------------------------------------------- the image
+
+class TGIFImage : public platform::TGraphic {
+public:
+    TGIFImage();
+    ~TGIFImage() override;
+    TGIFImage(const TGIFImage&) = delete;
+    TGIFImage& operator=(const TGIFImage&) = delete;
+    std::string ClassName() const override { return "TGIFImage"; }
+
+    TGIFImageList& Images() const { return *images_; }
+    TGIFHeader& Header() const { return *header_; }
+    TGIFColorMap& ColorMap() const { return header_->ColorMap(); }
+
+    void Clear();
+    void NewImage() { Clear(); }
+    bool Empty() const override { return images_->Count() == 0; }
+    int Width() const override { return header_->Width(); }
+    int Height() const override { return header_->Height(); }
+    // "Image width/height too small for contained frames" when a frame would
+    // stick out; then nothing changes.
+    void SetWidth(int value) override;
+    void SetHeight(int value) override;
+    bool Equals(const platform::TGraphic& graphic) const { return &graphic == this; }
+    bool IsTransparent() const;
+    TGIFVersion GetVersion() const;
+    int BitsPerPixel() const;
+    int ColorResolution() const;
+    int BackgroundColorIndex() const { return header_->Descriptor().BackgroundColorIndex; }
+    void SetBackgroundColorIndex(int index) { header_->SetBackgroundColorIndex(index); }
+    TColor BackgroundColor() { return header_->GetBackgroundColor(); }
+    void SetBackgroundColor(TColor color) { header_->SetBackgroundColor(color); }
+    int AspectRatio() const { return header_->Descriptor().AspectRatio; }
+    void SetAspectRatio(int value) { header_->Descriptor().AspectRatio = static_cast<std::uint8_t>(value); }
+
+    // Calls OnWarning when one is assigned.
+    virtual void Warning(TObject* sender, TGIFSeverity severity, const std::string& message);
+    TGIFWarning OnWarning;
+
+    // Reads a whole GIF. On GIFException the stream goes back to where it
+    // stood and what was read before the failure stays in the image.
+    void LoadFromStream(TStream& stream) override;
+    // The RCDATA resource of that name; EResNotFound when missing.
+    void LoadFromResourceName(platform::HMODULE instance, std::string_view resourceName);
+    // Grows the logical screen to hold every frame, without a warning.
+    void FixHeaderWidthHeight();
+
+    // Drawing and animation arrive with the frame renderer; until then Draw
+    // raises EInvalidGraphicOperation.
+    void Draw(platform::TCanvas& canvas, const platform::TRect& rect) override;
+    platform::HPALETTE Palette() override { return imagePalette_; }
+    void SetPalette(platform::HPALETTE palette) override;
+
+    // Settings copied from the process-wide defaults at construction.
+    TGIFDrawOptions DrawOptions;
+    TColorReduction ColorReduction;
+    std::int32_t ReductionBits;
+    TDitherMode DitherMode;
+    TGIFCompression Compression;
+    platform::TThreadPriority PainterPriority;
+    std::int32_t AnimationSpeed;
+    std::int32_t ForceFrame = -1;
+    TColor BackgroundOverride = platform::clNone;
+    bool InDraw = false;
+    bool PaletteLookupActive = false;
+    platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;
+
+    // Pixel bytes held by all frames together.
+    std::int64_t PixelBytes() const { return pixelBytes_; }
+
+private:
+    friend class TGIFSubImage;
+    friend class TGIFImageList;
+    void ReservePixels(std::int64_t bytes);
+    void ReleasePixels(std::int64_t bytes) { pixelBytes_ -= bytes; }
+    void ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw);
+
+    std::unique_ptr<TGIFImageList> images_;
+    std::unique_ptr<TGIFHeader> header_;
+    platform::HPALETTE imagePalette_ = nullptr;  // owned
+    std::int64_t pixelBytes_ = 0;
+};
+
+// ---------------------------------------------------------------- extensions
+
+// A class reference for extensions: the registries and the reader create
+// objects from one found at run time.
+struct TGIFExtensionMeta {
+    const char* Name;
+    TGIFExtension* (*Create)(TGIFSubImage* frame);
+    // May pick a more specific class by peeking at the stream after the label.
+    const TGIFExtensionMeta* (*FindSubExtension)(const TGIFExtensionMeta* self, TStream& stream);
+};
+using TGIFExtensionClass = const TGIFExtensionMeta*;
+using TGIFAppExtensionClass = const TGIFExtensionMeta*;
+
+// The class reference of T (T declares a static FindSubExtension).
+template <class T>
+TGIFExtensionClass ExtensionClassOf() {
+    static const TGIFExtensionMeta meta{
+        T::StaticClassName, [](TGIFSubImage* frame) -> TGIFExtension* { return new T(frame); },
+        &T::FindSubExtension};
+    return &meta;
+}
+
+class TGIFExtension : public TGIFItem {
+public:
+    explicit TGIFExtension(TGIFSubImage* frame);
+    // Takes itself out of its frame's extension list.
+    ~TGIFExtension() override;
+
+    TGIFSubImage* Frame() const { return frame_; }
+    TGIFVersion GetVersion() const override { return gv89a; }
+    virtual std::uint8_t GetExtensionType() const = 0;
+    // Reads the introducer and label, then the body; raises on damaged data.
+    void LoadFromStream(TStream& stream) override;
+
+    static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream&) { return self; }
+    // Appends to the label registry; the newest registration for a label wins.
+    static void RegisterExtension(std::uint8_t label, TGIFExtensionClass extensionClass);
+    // The class for the extension whose label the stream stands on (right after
+    // 0x21), refined as far as it goes; null when unknown. The position is kept.
+    static TGIFExtensionClass FindExtension(TStream& stream);
+
+protected:
+    virtual void LoadBody(TStream& stream) = 0;
+    TGIFSubImage* frame_;  // not owned
+};
+
+class TGIFGraphicControlExtension : public TGIFExtension {
+public:
+    static constexpr const char* StaticClassName = "TGIFGraphicControlExtension";
+    using TGIFExtension::FindSubExtension;
+    explicit TGIFGraphicControlExtension(TGIFSubImage* frame);
+    ~TGIFGraphicControlExtension() override;
+    std::string ClassName() const override { return StaticClassName; }
+    std::uint8_t GetExtensionType() const override { return 0xF9; }
+
+    struct TGIFGCERec {
+        std::uint8_t BlockSize = 4;
+        std::uint8_t PackedFields = 0;
+        std::uint16_t DelayTime = 0;
+        std::uint8_t TransparentColorIndex = 0;
+        std::uint8_t Terminator = 0;
+    };
+    const TGIFGCERec& Record() const { return rec_; }
+
+    bool GetTransparent() const { return rec_.PackedFields & 1; }
+    void SetTransparent(bool flag);
+    bool GetUserInput() const { return rec_.PackedFields & 2; }
+    void SetUserInput(bool flag);
+    // 0 to 7: values above dmPrevious come back as stored.
+    int GetDisposal() const { return (rec_.PackedFields >> 2) & 7; }
+    void SetDisposal(int method);
+    int GetDelay() const { return rec_.DelayTime; }
+    void SetDelay(int value) { rec_.DelayTime = static_cast<std::uint16_t>(value); }
+    int GetTransparentColorIndex() const { return rec_.TransparentColorIndex; }
+    void SetTransparentColorIndex(int index);
+    TColor GetTransparentColor();
+    void SetTransparentColor(TColor color);
+
+protected:
+    void LoadBody(TStream& stream) override;
+
+private:
+    TGIFGCERec rec_;
+};
+
+class TGIFTextExtension : public TGIFExtension {
+public:
+    static constexpr const char* StaticClassName = "TGIFTextExtension";
+    using TGIFExtension::FindSubExtension;
+    explicit TGIFTextExtension(TGIFSubImage* frame) : TGIFExtension(frame) {}
+    std::string ClassName() const override { return StaticClassName; }
+    std::uint8_t GetExtensionType() const override { return 0x01; }
+
+    struct TGIFPlainTextExtensionRec {
+        std::uint8_t BlockSize = 12;
+        std::uint16_t Left = 0, Top = 0, Width = 0, Height = 0;
+        std::uint8_t CellWidth = 0, CellHeight = 0;
+        std::uint8_t TextFGColorIndex = 0, TextBGColorIndex = 0;
+    };
+    const TGIFPlainTextExtensionRec& Record() const { return rec_; }
+    std::vector<std::string> Text;  // one string per data sub-block
+
+    int GetBounds(int index) const;   // 1 left, 2 top, 3 width, 4 height
+    void SetBounds(int index, int value);
+    int GetCharWidthHeight(int index) const;  // 1 cell width, 2 cell height
+    void SetCharWidthHeight(int index, int value);
+    int GetColorIndex(int index) const;  // 1 foreground, 2 background
+    void SetColorIndex(int index, int value);
+    TColor GetForegroundColor();
+    void SetForegroundColor(TColor color);
+    TColor GetBackgroundColor();
+    void SetBackgroundColor(TColor color);
+
+protected:
+    void LoadBody(TStream& stream) override;
+
+private:
+    TGIFPlainTextExtensionRec rec_;
+};
+
+class TGIFCommentExtension : public TGIFExtension {
+public:
+    static constexpr const char* StaticClassName = "TGIFCommentExtension";
+    using TGIFExtension::FindSubExtension;
+    explicit TGIFCommentExtension(TGIFSubImage* frame) : TGIFExtension(frame) {}
+    std::string ClassName() const override { return StaticClassName; }
+    std::uint8_t GetExtensionType() const override { return 0xFE; }
+    std::vector<std::string> Text;  // one string per data sub-block
+
+protected:
+    void LoadBody(TStream& stream) override;
+};
+
+// Identifier (8 characters) and authentication code (3).
+using TGIFApplicationRec = std::array<std::uint8_t, 11>;
+
+class TGIFApplicationExtension : public TGIFExtension {
+public:
+    static constexpr const char* StaticClassName = "TGIFApplicationExtension";
+    explicit TGIFApplicationExtension(TGIFSubImage* frame) : TGIFExtension(frame) {}
+    std::string ClassName() const override { return StaticClassName; }
+    std::uint8_t GetExtensionType() const override { return 0xFF; }
+
+    const TGIFApplicationRec& Identification() const { return ident_; }
+    // The stored characters up to the first zero byte.
+    std::string GetIdentifier() const;
+    std::string GetAuthentication() const;
+    // Stores the first 8 (3) characters, padded with spaces.
+    void SetIdentifier(std::string_view text);
+    void SetAuthentication(std::string_view text);
+
+    // Picks the registered class for the identification, or TGIFUnknownAppExtension.
+    static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream& stream);
+    // Appends to the application registry; the newest registration wins.
+    static void RegisterExtension(const TGIFApplicationRec& identification, TGIFAppExtensionClass extensionClass);
+
+    // Reads what follows the identification. The base class itself holds no
+    // data: its reading fails before it gets here, as the reader only picks it
+    // for block sizes it cannot read.
+    virtual void LoadData(TStream& stream);
+
+protected:
+    void LoadBody(TStream& stream) override;
+    TGIFApplicationRec ident_{};
+};
+
+// One raw data sub-block.
+class TGIFBlock {
+public:
+    explicit TGIFBlock(int size);
+    int Size() const { return size_; }
+    const std::uint8_t* Data() const { return data_.get(); }
+    // Exactly Size bytes; "Premature end of data" when short.
+    void LoadFromStream(TStream& stream);
+
+private:
+    std::uint8_t size_;
+    std::unique_ptr<std::uint8_t[]> data_;
+};
+
+class TGIFUnknownAppExtension : public TGIFApplicationExtension {
+public:
+    static constexpr const char* StaticClassName = "TGIFUnknownAppExtension";
+    explicit TGIFUnknownAppExtension(TGIFSubImage* frame) : TGIFApplicationExtension(frame) {}
+    std::string ClassName() const override { return StaticClassName; }
+    static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream&) { return self; }
+    std::vector<std::unique_ptr<TGIFBlock>> Blocks;
+    void LoadData(TStream& stream) override;
+};
+
+// The looping extension ("NETSCAPE2.0", "ANIMEXTS1.0").
+class TGIFAppExtNSLoop : public TGIFApplicationExtension {
+public:
+    static constexpr const char* StaticClassName = "TGIFAppExtNSLoop";
+    explicit TGIFAppExtNSLoop(TGIFSubImage* frame);
+    std::string ClassName() const override { return StaticClassName; }
+    static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream&) { return self; }
+    std::uint16_t LoopCount = 0;
+    std::uint32_t BufferSizeHint = 0;
+    void LoadData(TStream& stream) override;
+};
+
+// Frees both registries (they come back with their built-in entries on next use).
+void FreeExtensionRegistries();
+
+// ---------------------------------------------------------------- stream reading steps
+
+// Exactly count bytes, or GIFException "Premature end of data".
+void ReadExact(TStream& stream, void* buffer, std::int64_t count);
+// A data sub-block chain into strings, each cut at its first zero byte.
+void ReadSubBlockStrings(TStream& stream, std::vector<std::string>& strings);
+
+}  // namespace gif

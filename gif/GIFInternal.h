@@ -1,0 +1,22 @@
+// What the engine's source files share beyond the public header.
+#pragma once
+
+#include <cstdint>
+
+#include "GIFImage.h"
+#include "Streams.h"
+
+namespace gif {
+
+// Registry lookups, newest registration first; null when nothing matches.
+TGIFExtensionClass FindExtensionClass(std::uint8_t label);
+TGIFAppExtensionClass FindAppExtensionClass(const TGIFApplicationRec& identification);
+
+// One byte, or false at the end of the stream.
+inline bool ReadByte(TStream& stream, std::uint8_t& value) { return stream.Read(&value, 1) == 1; }
+inline void SkipBack(TStream& stream) { stream.Seek(-1, platform::TSeekOrigin::soCurrent); }
+inline void SkipForward(TStream& stream, std::int64_t count) {
+    stream.Seek(count, platform::TSeekOrigin::soCurrent);
+}
+
+}  // namespace gif

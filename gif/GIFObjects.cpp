@@ -1,0 +1,418 @@
+// The object model: items and lists with their ownership, the header, frames
+// with their bounds rules, and the image with its warning route.
+#include <algorithm>
+#include <new>
+
+#include "GIFImage.h"
+#include "GIFMessages.h"
+#include "Streams.h"
+
+namespace gif {
+
+// ---------------------------------------------------------------- items
+
+void TGIFItem::Warning(TGIFSeverity severity, const std::string& message) {
+    if (image_) image_->Warning(this, severity, message);
+}
+
+void TGIFItem::LoadFromFile(std::string_view fileName) {
+    platform::TFileStream stream(fileName, platform::TFileMode::fmOpenRead);
+    LoadFromStream(stream);
+}
+
+// ---------------------------------------------------------------- lists
+
+TGIFList::~TGIFList() { Clear(); }
+
+void TGIFList::Warning(TGIFSeverity severity, const std::string& message) {
+    if (image_) image_->Warning(this, severity, message);
+}
+
+void TGIFList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count())
+        throw platform::EListError("List index out of bounds (" + platform::IntToStr(index) + ")");
+}
+
+TGIFItem* TGIFList::GetItem(int index) const {
+    CheckIndex(index);
+    return items_[index];
+}
+
+void TGIFList::SetItem(int index, TGIFItem* item) {
+    CheckIndex(index);
+    items_[index] = item;
+}
+
+int TGIFList::Add(TGIFItem* item) {
+    items_.push_back(item);
+    return Count() - 1;
+}
+
+void TGIFList::Insert(int index, TGIFItem* item) {
+    if (index < 0 || index > Count())
+        throw platform::EListError("List index out of bounds (" + platform::IntToStr(index) + ")");
+    items_.insert(items_.begin() + index, item);
+}
+
+// Taken out before it is freed, so the item's destructor finds nothing to remove.
+void TGIFList::Delete(int index) {
+    CheckIndex(index);
+    TGIFItem* item = items_[index];
+    items_.erase(items_.begin() + index);
+    delete item;
+}
+
+int TGIFList::Remove(TGIFItem* item) {
+    const int index = IndexOf(item);
+    if (index >= 0) items_.erase(items_.begin() + index);
+    return index;
+}
+
+void TGIFList::Clear() {
+    while (!items_.empty()) Delete(0);
+}
+
+void TGIFList::Exchange(int index1, int index2) {
+    CheckIndex(index1);
+    CheckIndex(index2);
+    std::swap(items_[index1], items_[index2]);
+}
+
+void TGIFList::Move(int curIndex, int newIndex) {
+    if (curIndex == newIndex) return;
+    CheckIndex(curIndex);
+    CheckIndex(newIndex);
+    TGIFItem* item = items_[curIndex];
+    items_.erase(items_.begin() + curIndex);
+    items_.insert(items_.begin() + newIndex, item);
+}
+
+int TGIFList::IndexOf(const TGIFItem* item) const {
+    const auto found = std::find(items_.begin(), items_.end(), item);
+    return found == items_.end() ? -1 : static_cast<int>(found - items_.begin());
+}
+
+TGIFItem* TGIFList::First() const { return GetItem(0); }
+TGIFItem* TGIFList::Last() const { return GetItem(Count() - 1); }
+
+TGIFSubImage* TGIFImageList::GetImage(int index) const { return static_cast<TGIFSubImage*>(GetItem(index)); }
+void TGIFImageList::SetImage(int index, TGIFSubImage* frame) { SetItem(index, frame); }
+
+TGIFExtension* TGIFExtensionList::GetExtension(int index) const {
+    return static_cast<TGIFExtension*>(GetItem(index));
+}
+void TGIFExtensionList::SetExtension(int index, TGIFExtension* extension) { SetItem(index, extension); }
+
+// ---------------------------------------------------------------- header
+
+TGIFHeader::TGIFHeader(TGIFImage* image)
+    : TGIFItem(image), colorMap_(std::make_unique<TGIFGlobalColorMap>(this)) {}
+
+TGIFHeader::~TGIFHeader() = default;
+
+void TGIFHeader::Clear() {
+    colorMap_->Clear();
+    descriptor_ = {};
+}
+
+void TGIFHeader::Assign(const TGIFHeader& source) {
+    if (&source == this) return;
+    colorMap_->Assign(source.ColorMap());
+    descriptor_ = source.descriptor_;
+}
+
+void TGIFHeader::Assign(const TGIFColorMap& source) {
+    Clear();
+    colorMap_->Assign(source);
+}
+
+void TGIFHeader::Prepare() {
+    std::uint8_t packed = 0;
+    if (colorMap_->Count() > 0) {
+        packed |= 0x80;
+        if (colorMap_->Optimized()) packed |= 0x08;
+    }
+    const int resolution = image_ ? image_->ColorResolution() : ColorResolution();
+    const int bits = image_ ? image_->BitsPerPixel() : BitsPerPixel();
+    packed |= (resolution * 16) & 0x70;
+    packed |= (bits - 1) & 7;
+    descriptor_.PackedFields = packed;
+}
+
+TGIFVersion TGIFHeader::GetVersion() const {
+    return colorMap_->Optimized() || descriptor_.AspectRatio != 0 ? gv89a : gv87a;
+}
+
+TColor TGIFHeader::GetBackgroundColor() { return colorMap_->GetColor(descriptor_.BackgroundColorIndex); }
+
+void TGIFHeader::SetBackgroundColor(TColor color) {
+    descriptor_.BackgroundColorIndex = static_cast<std::uint8_t>(colorMap_->AddUnique(color));
+}
+
+void TGIFHeader::SetBackgroundColorIndex(int index) {
+    if (colorMap_->Count() > 0 && index >= colorMap_->Count()) {
+        Warning(gsWarning, GIFMessage(sInvalidColorIndex));
+        index = 0;
+    }
+    descriptor_.BackgroundColorIndex = static_cast<std::uint8_t>(index);
+}
+
+// ---------------------------------------------------------------- frames
+
+TGIFSubImage::TGIFSubImage(TGIFImage* image)
+    : TGIFItem(image),
+      colorMap_(std::make_unique<TGIFLocalColorMap>(this)),
+      extensions_(std::make_unique<TGIFExtensionList>(image)) {}
+
+// Clearing here goes without the bounds steps: a frame on its way out has no
+// business resizing its image.
+TGIFSubImage::~TGIFSubImage() {
+    if (image_) image_->Images().Remove(this);
+    extensions_->Clear();
+    colorMap_->Clear();
+    FreeImage();
+    HasTransparency = false;
+    ControlExtension = nullptr;
+    extensions_.reset();
+    colorMap_.reset();
+    SetPalette(nullptr);
+}
+
+int TGIFSubImage::GetBounds(int index) const {
+    switch (index) {
+        case 1: return descriptor_.Left;
+        case 2: return descriptor_.Top;
+        case 3: return descriptor_.Width;
+        case 4: return descriptor_.Height;
+        default: return 0;
+    }
+}
+
+void TGIFSubImage::SetBounds(int index, int value) {
+    switch (index) {
+        case 1: DoSetBounds(value, Top(), Width(), Height()); break;
+        case 2: DoSetBounds(Left(), value, Width(), Height()); break;
+        case 3: DoSetBounds(Left(), Top(), value, Height()); break;
+        case 4: DoSetBounds(Left(), Top(), Width(), value); break;
+        default: break;
+    }
+}
+
+void TGIFSubImage::DoSetBounds(int left, int top, int width, int height) {
+    const bool resized = width != descriptor_.Width || height != descriptor_.Height;
+    descriptor_.Left = static_cast<std::uint16_t>(left);
+    descriptor_.Top = static_cast<std::uint16_t>(top);
+    descriptor_.Width = static_cast<std::uint16_t>(width);
+    descriptor_.Height = static_cast<std::uint16_t>(height);
+    if (resized) NewImage();
+    if (!image_) return;
+    bool warned = false;
+    // The stored 16-bit values count, as they are what the file would hold.
+    const int right = descriptor_.Left + descriptor_.Width;
+    const int bottom = descriptor_.Top + descriptor_.Height;
+    if (image_->Width() < right) {
+        if (image_->Width() > 0) {
+            Warning(gsWarning, GIFMessage(sWidthTooSmall));
+            warned = true;
+        }
+        image_->SetWidth(right);
+    }
+    if (image_->Height() < bottom) {
+        if (image_->Height() > 0) {
+            Warning(gsWarning, GIFMessage(sHeightTooSmall));
+            warned = true;
+        }
+        image_->SetHeight(bottom);
+    }
+    if (warned) Warning(gsWarning, GIFMessage(sScreenSizeExceeded));
+}
+
+platform::TRect TGIFSubImage::GetBoundsRect() const {
+    return platform::Bounds(Left(), Top(), Width(), Height());
+}
+
+void TGIFSubImage::SetBoundsRect(const platform::TRect& rect) {
+    DoSetBounds(rect.Left, rect.Top, rect.Right - rect.Left + 1, rect.Bottom - rect.Top + 1);
+}
+
+platform::TRect TGIFSubImage::GetClientRect() const { return platform::Rect(0, 0, Width(), Height()); }
+
+void TGIFSubImage::SetInterlaced(bool value) {
+    if (value)
+        descriptor_.PackedFields |= 0x40;
+    else
+        descriptor_.PackedFields &= ~0x40;
+}
+
+TGIFColorMap& TGIFSubImage::ActiveColorMap() const {
+    if (colorMap_->Count() > 0) return *colorMap_;
+    if (image_ && image_->ColorMap().Count() > 0) return image_->ColorMap();
+    return *colorMap_;
+}
+
+bool TGIFSubImage::Empty() const { return !pixels_ || pixelSize_ <= 0 || Width() == 0 || Height() == 0; }
+
+TGIFVersion TGIFSubImage::GetVersion() const {
+    return colorMap_->Optimized() || extensions_->Count() > 0 ? gv89a : gv87a;
+}
+
+void TGIFSubImage::Clear() {
+    extensions_->Clear();
+    colorMap_->Clear();
+    FreeImage();
+    SetBounds(4, 0);
+    SetBounds(3, 0);
+    HasTransparency = false;
+    ControlExtension = nullptr;
+}
+
+void TGIFSubImage::NewImage() {
+    FreeImage();
+    const std::int64_t size = static_cast<std::int64_t>(Width()) * Height();
+    if (size == 0) return;
+    if (image_) image_->ReservePixels(size);
+    // Sixteen bytes beyond the pixels let the decoder copy in whole chunks.
+    std::uint8_t* memory = new (std::nothrow) std::uint8_t[size + 16];
+    if (!memory) {
+        if (image_) image_->ReleasePixels(size);
+        throw platform::EOutOfMemory(GIFMessage(sPixelOutOfMemory, {platform::IntToStr(size)}));
+    }
+    std::fill_n(memory, size + 16, 0);
+    pixels_.reset(memory);
+    pixelSize_ = size;
+}
+
+void TGIFSubImage::FreeImage() {
+    if (pixels_ && image_) image_->ReleasePixels(pixelSize_);
+    pixels_.reset();
+    pixelSize_ = 0;
+}
+
+void TGIFSubImage::SetPalette(platform::HPALETTE palette) {
+    if (palette == framePalette_) return;
+    if (framePalette_) platform::DeleteObject(framePalette_);
+    framePalette_ = palette;
+}
+
+// ---------------------------------------------------------------- the image
+
+TGIFImage::TGIFImage()
+    : DrawOptions(GIFImageDefaultDrawOptions),
+      ColorReduction(GIFImageDefaultColorReduction),
+      ReductionBits(GIFImageDefaultColorReductionBits),
+      DitherMode(GIFImageDefaultDitherMode),
+      Compression(GIFImageDefaultCompression),
+      PainterPriority(GIFImageDefaultThreadPriority),
+      AnimationSpeed(GIFImageDefaultAnimationSpeed),
+      images_(std::make_unique<TGIFImageList>(this)),
+      header_(std::make_unique<TGIFHeader>(this)) {
+    NewImage();
+}
+
+TGIFImage::~TGIFImage() {
+    Clear();
+    images_.reset();
+    header_.reset();
+    SetPalette(nullptr);
+}
+
+// Painters arrive with animation; until then an image has none to stop.
+void TGIFImage::Clear() {
+    images_->Clear();
+    header_->ColorMap().Clear();
+    header_->Descriptor().ScreenWidth = 0;
+    header_->Descriptor().ScreenHeight = 0;
+    header_->Prepare();
+    SetPalette(nullptr);
+}
+
+void TGIFImage::SetWidth(int value) {
+    for (int i = 0; i < images_->Count(); ++i) {
+        const TGIFSubImage* frame = images_->GetImage(i);
+        if (frame->Left() + frame->Width() > value) RaiseGIF(sWidthTooSmall);
+    }
+    if (value == header_->Descriptor().ScreenWidth) return;
+    header_->Descriptor().ScreenWidth = static_cast<std::uint16_t>(value);
+    Changed(this);
+}
+
+void TGIFImage::SetHeight(int value) {
+    for (int i = 0; i < images_->Count(); ++i) {
+        const TGIFSubImage* frame = images_->GetImage(i);
+        if (frame->Top() + frame->Height() > value) RaiseGIF(sHeightTooSmall);
+    }
+    if (value == header_->Descriptor().ScreenHeight) return;
+    header_->Descriptor().ScreenHeight = static_cast<std::uint16_t>(value);
+    Changed(this);
+}
+
+bool TGIFImage::IsTransparent() const {
+    for (int i = 0; i < images_->Count(); ++i) {
+        const auto* control = images_->GetImage(i)->ControlExtension;
+        if (control && control->GetTransparent()) return true;
+    }
+    return false;
+}
+
+TGIFVersion TGIFImage::GetVersion() const {
+    TGIFVersion version = gvUnknown;
+    for (int i = 0; i < images_->Count(); ++i) {
+        version = std::max(version, images_->GetImage(i)->GetVersion());
+        if (version == gv89a) break;
+    }
+    return version;
+}
+
+int TGIFImage::BitsPerPixel() const {
+    int bits = header_->BitsPerPixel();
+    for (int i = 0; i < images_->Count(); ++i) bits = std::max(bits, images_->GetImage(i)->BitsPerPixel());
+    return bits;
+}
+
+int TGIFImage::ColorResolution() const {
+    int resolution = header_->ColorResolution();
+    for (int i = 0; i < images_->Count(); ++i)
+        resolution = std::max(resolution, images_->GetImage(i)->ColorResolution());
+    return resolution;
+}
+
+void TGIFImage::Warning(TObject* sender, TGIFSeverity severity, const std::string& message) {
+    if (OnWarning) OnWarning(sender, severity, message);
+}
+
+void TGIFImage::FixHeaderWidthHeight() {
+    auto& d = header_->Descriptor();
+    for (int i = 0; i < images_->Count(); ++i) {
+        const TGIFSubImage* frame = images_->GetImage(i);
+        // A frame reaching past 65535 cannot be described by the screen
+        // fields; the screen then stops at their largest value.
+        const int right = std::min(frame->Left() + frame->Width(), 0xFFFF);
+        const int bottom = std::min(frame->Top() + frame->Height(), 0xFFFF);
+        if (right > d.ScreenWidth) d.ScreenWidth = static_cast<std::uint16_t>(right);
+        if (bottom > d.ScreenHeight) d.ScreenHeight = static_cast<std::uint16_t>(bottom);
+    }
+}
+
+void TGIFImage::Draw(platform::TCanvas&, const platform::TRect&) {
+    throw platform::EInvalidGraphicOperation("TGIFImage cannot draw yet: frame rendering is not built");
+}
+
+void TGIFImage::SetPalette(platform::HPALETTE palette) {
+    if (palette == imagePalette_) return;
+    if (imagePalette_) platform::DeleteObject(imagePalette_);
+    imagePalette_ = palette;
+}
+
+void TGIFImage::ReservePixels(std::int64_t bytes) {
+    if (bytes > GIFImageMaxPixelBytes - pixelBytes_)
+        throw GIFException(GIFMessage(sPixelLimit, {platform::IntToStr(pixelBytes_ + bytes),
+                                                    platform::IntToStr(GIFImageMaxPixelBytes)}));
+    pixelBytes_ += bytes;
+}
+
+void TGIFImage::ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw) {
+    Progress(sender, stage, static_cast<std::uint8_t>(percent), redraw, platform::TRect{},
+             GIFMessage(sProgressLoading));
+}
+
+}  // namespace gif

@@ -1,0 +1,28 @@
+#include "GIFRegistration.h"
+
+#include "Clipboard.h"
+#include "GIFImage.h"
+#include "GIFMessages.h"
+#include "Picture.h"
+
+namespace gif {
+
+namespace {
+const platform::TGraphicClass& GIFImageClass() {
+    static const platform::TGraphicClass gifClass = platform::TGraphicClass::Of<TGIFImage>("TGIFImage");
+    return gifClass;
+}
+}  // namespace
+
+void RegisterFileFormat() {
+    platform::TPicture::RegisterFileFormat("GIF", GIFMessage(sGIFImage), GIFImageClass());
+}
+
+void RegisterClipboardFormat() {
+    CF_GIF = static_cast<std::uint16_t>(platform::RegisterClipboardFormat(GIFMessage(sGIFImage)));
+    platform::TPicture::RegisterClipboardFormat(CF_GIF, GIFImageClass());
+}
+
+void UnregisterFormats() { platform::TPicture::UnregisterGraphicClass(GIFImageClass()); }
+
+}  // namespace gif
