@@ -16,17 +16,40 @@ namespace {
 // deciding that the device has stalled.
 constexpr std::chrono::milliseconds kStallAllowance{2000};
 
-SDL_AudioSpec SpecFor(const TWaveFormat& format) {
-    SDL_AudioSpec spec{};
-    spec.freq = static_cast<int>(format.SamplesPerSec);
-    if (format.FormatTag == WAVE_FORMAT_IEEE_FLOAT) spec.format = AUDIO_F32LSB;
-    else if (format.BitsPerSample == 8) spec.format = AUDIO_U8;
-    else if (format.BitsPerSample == 16) spec.format = AUDIO_S16LSB;
-    else spec.format = AUDIO_S32LSB;
-    spec.channels = static_cast<Uint8>(format.Channels);
-    // About 25 ms a buffer: short enough that a new sound cuts in at once.
-    spec.samples = format.SamplesPerSec <= 24000 ? 512 : 1024;
-    return spec;
+// The device's one format, chosen to be the letters' own so that they reach
+// it untouched; anything else is converted once, before it starts. One
+// format for every sound means the device never has to be reopened, which
+// would stall the caller while SDL joins its audio thread.
+constexpr TWaveFormat kDeviceFormat{WAVE_FORMAT_PCM, 1, 44100, 88200, 2, 16};
+
+SDL_AudioFormat SdlFormat(const TWaveFormat& format) {
+    if (format.FormatTag == WAVE_FORMAT_IEEE_FLOAT) return AUDIO_F32LSB;
+    if (format.BitsPerSample == 8) return AUDIO_U8;
+    if (format.BitsPerSample == 16) return AUDIO_S16LSB;
+    return AUDIO_S32LSB;
+}
+
+// The clip in the device's format, or null when SDL cannot convert it.
+std::shared_ptr<const TSoundClip> ForDevice(std::shared_ptr<const TSoundClip> clip) {
+    if (clip->Format == kDeviceFormat) return clip;
+    SDL_AudioStream* stream = SDL_NewAudioStream(
+        SdlFormat(clip->Format), static_cast<Uint8>(clip->Format.Channels),
+        static_cast<int>(clip->Format.SamplesPerSec), SdlFormat(kDeviceFormat),
+        static_cast<Uint8>(kDeviceFormat.Channels), static_cast<int>(kDeviceFormat.SamplesPerSec));
+    if (stream == nullptr) return nullptr;
+    auto converted = std::make_shared<TSoundClip>();
+    converted->Format = kDeviceFormat;
+    converted->Loop = clip->Loop;
+    bool ok = SDL_AudioStreamPut(stream, clip->Samples.data(), static_cast<int>(clip->Samples.size())) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    if (ok) {
+        converted->Samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)));
+        const int got = SDL_AudioStreamGet(stream, converted->Samples.data(), static_cast<int>(converted->Samples.size()));
+        ok = got >= 0;
+        converted->Samples.resize(ok ? static_cast<std::size_t>(got) : 0);
+    }
+    SDL_FreeAudioStream(stream);
+    return ok ? std::move(converted) : nullptr;
 }
 
 class TSdlSound final : public TSoundBackend {
@@ -37,19 +60,9 @@ public:
     }
 
     bool Play(std::shared_ptr<const TSoundClip> clip) override {
-        if (!StartAudio()) return false;
-        const SDL_AudioSpec want = SpecFor(clip->Format);
-        if (device_ == 0 || want.freq != have_.freq || want.format != have_.format ||
-            want.channels != have_.channels) {
-            Close();
-            // No changes allowed: SDL converts for the hardware itself, and
-            // what the callback is asked for is exactly the clip's bytes.
-            SDL_AudioSpec wantWithCallback = want;
-            wantWithCallback.callback = &TSdlSound::Fill;
-            wantWithCallback.userdata = this;
-            device_ = SDL_OpenAudioDevice(nullptr, 0, &wantWithCallback, &have_, 0);
-            if (device_ == 0) return false;
-        }
+        if (!OpenDevice()) return false;
+        clip = ForDevice(std::move(clip));
+        if (!clip) return false;
         std::shared_ptr<const TSoundClip> previous;
         SDL_LockAudioDevice(device_);
         previous = std::exchange(clip_, std::move(clip));
@@ -87,12 +100,28 @@ public:
     }
 
 private:
-    bool StartAudio() {
-        if (!tried_) {
-            tried_ = true;
-            started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-        }
-        return started_;
+    // Opens the device on first use. A machine without sound fails once and
+    // is not asked again: every attempt costs time and the driver's own
+    // complaints on the console.
+    bool OpenDevice() {
+        if (device_ != 0) return true;
+        if (unavailable_) return false;
+        unavailable_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        started_ = true;
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(kDeviceFormat.SamplesPerSec);
+        want.format = SdlFormat(kDeviceFormat);
+        want.channels = static_cast<Uint8>(kDeviceFormat.Channels);
+        want.samples = 1024;  // about 23 ms: a new sound cuts in at once
+        want.callback = &TSdlSound::Fill;
+        want.userdata = this;
+        // No changes allowed: SDL adapts to the hardware itself, and the
+        // callback is asked for exactly the format the clips are in.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
+        if (device_ == 0) return false;
+        unavailable_ = false;
+        return true;
     }
 
     void Close() {
@@ -140,7 +169,7 @@ private:
         }
     }
 
-    bool tried_ = false;
+    bool unavailable_ = false;
     bool started_ = false;
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec have_{};

@@ -1,5 +1,5 @@
-// The sound card through SDL audio: one device, opened in the format of the
-// sound it plays, fed by SDL's audio thread from the current sound.
+// The sound card through SDL audio: one device, 44100 Hz 16-bit mono, kept
+// open once opened and fed by SDL's audio thread from the current sound.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -72,8 +73,8 @@ std::ptrdiff_t StartOf(const std::vector<std::uint8_t>& output, const std::vecto
     return firstSound(output) - firstSound(samples);
 }
 
-// The device runs in the wave's own format, so the file holds the data chunk
-// byte for byte, with nothing but silence before and after it.
+// The device runs in the letters' own format, so the file holds a letter's
+// data chunk byte for byte, with nothing but silence before and after it.
 void ExpectSamplesAmidSilence(const std::vector<std::uint8_t>& output, const std::vector<std::uint8_t>& samples) {
     const std::ptrdiff_t start = StartOf(output, samples);
     ASSERT_GE(start, 0);
@@ -91,30 +92,56 @@ TEST_F(SdlPlayback, ASpokenLetterReachesTheOutputSampleForSample) {
     ExpectSamplesAmidSilence(output, LayoutSamples("LETTER_15"));
 }
 
-TEST_F(SdlPlayback, TheGreetingPlaysThroughADeviceAtItsOwnRate) {
+std::vector<double> Samples16(const std::vector<std::uint8_t>& bytes) {
+    std::vector<double> out(bytes.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return out;
+}
+
+TEST_F(SdlPlayback, TheGreetingIsConvertedToTheDeviceRateFaithfully) {
     UseDiskDriver();
     SetNowSource(&Noon);
-    const auto output = Output([] { sound::PlayGreeting(); });
+    const auto output = Samples16(Output([] { sound::PlayGreeting(); }));
     SetNowSource(nullptr);
-    ExpectSamplesAmidSilence(output, LayoutSamples("GOOD_NOON"));
+    const auto greeting = Samples16(LayoutSamples("GOOD_NOON"));
+    // At twice the rate, every other output sample should retrace the
+    // greeting, give or take the resampling filter's delay.
+    const auto firstSound = [](const std::vector<double>& s) {
+        return static_cast<std::ptrdiff_t>(std::find_if(s.begin(), s.end(), [](double v) { return v != 0; }) - s.begin());
+    };
+    const std::ptrdiff_t base = firstSound(output) - 2 * firstSound(greeting);
+    double best = 0;
+    for (std::ptrdiff_t lag = -64; lag <= 64; ++lag) {
+        double gg = 0, oo = 0, go = 0;
+        for (std::size_t n = 0; n < greeting.size(); ++n) {
+            const std::ptrdiff_t k = base + lag + 2 * static_cast<std::ptrdiff_t>(n);
+            const double o = k >= 0 && k < static_cast<std::ptrdiff_t>(output.size()) ? output[k] : 0;
+            gg += greeting[n] * greeting[n];
+            oo += o * o;
+            go += greeting[n] * o;
+        }
+        if (gg > 0 && oo > 0) best = std::max(best, go / std::sqrt(gg * oo));
+    }
+    EXPECT_GT(best, 0.99);
 }
 
 TEST_F(SdlPlayback, ASynchronousSoundHasBeenPlayedWhenTheCallReturns) {
     UseDiskDriver();
     const auto output = Output([] {
-        EXPECT_TRUE(PlaySoundA("GOOD_NIGT", nullptr, SND_RESOURCE | SND_SYNC));
+        EXPECT_TRUE(PlaySoundA("LETTER_15", nullptr, SND_RESOURCE | SND_SYNC));
         EXPECT_FALSE(SoundBackend().IsPlaying());
         // Output() insists on a sound in progress; give it the next one.
-        EXPECT_TRUE(PlaySoundA("GOOD_MORN", nullptr, SND_RESOURCE | SND_ASYNC));
+        EXPECT_TRUE(PlaySoundA("LETTER_13", nullptr, SND_RESOURCE | SND_ASYNC));
     });
-    const auto night = LayoutSamples("GOOD_NIGT");
-    const auto morning = LayoutSamples("GOOD_MORN");
-    const std::ptrdiff_t start = StartOf(output, night);
+    const auto first = LayoutSamples("LETTER_15");
+    const auto second = LayoutSamples("LETTER_13");
+    const std::ptrdiff_t start = StartOf(output, first);
     ASSERT_GE(start, 0);
-    ASSERT_GE(output.size(), start + night.size() + morning.size());
-    EXPECT_TRUE(std::equal(night.begin(), night.end(), output.begin() + start));
-    // Between the two, whatever silence the device played while we switched.
-    const auto next = std::search(output.begin() + start + night.size(), output.end(), morning.begin(), morning.end());
+    ASSERT_GE(output.size(), start + first.size() + second.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), output.begin() + start));
+    // Between the two, whatever silence the device played while we went on.
+    const auto next = std::search(output.begin() + start + first.size(), output.end(), second.begin(), second.end());
     EXPECT_NE(next, output.end());
 }
 
