@@ -48,6 +48,7 @@ public:
     virtual ~TBackendWindow() = default;
     virtual std::uint32_t Id() const = 0;
     virtual void SetTitle(const std::string& utf8) = 0;
+    virtual void SetClientSize(int width, int height) = 0;
     // Position of the outer frame's top-left corner on the desktop.
     virtual void SetPosition(int left, int top) = 0;
     virtual TPoint Position() const = 0;
