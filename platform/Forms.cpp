@@ -111,7 +111,8 @@ void TForm::SetVisible(bool visible) {
         }
     }
     // Centred once, when first shown; afterwards the window stays where the user puts it.
-    if (Position == TPosition::poDesktopCenter && !centred_) {
+    const bool centre = Position == TPosition::poDesktopCenter && !centred_;
+    if (centre) {
         centred_ = true;
         const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
         SetBounds(p.X, p.Y, Width(), Height());
@@ -119,12 +120,13 @@ void TForm::SetVisible(bool visible) {
     InvalidateRect(ClientRect());
     PaintPending();
     if (window_) {
-        const TRect before = window_->FrameExtents();
         window_->Show();
-        // Some desktops tell the frame size only once the window is mapped.
-        if (Position == TPosition::poDesktopCenter && !(window_->FrameExtents() == before)) {
+        if (centre) {
+            // Desktops may place a window anew when it is mapped, and some tell
+            // the frame size only then: the position is given once more.
             const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
             SetBounds(p.X, p.Y, Width(), Height());
+            window_->SetPosition(Left(), Top());
         }
         Present();
     }

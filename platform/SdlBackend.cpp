@@ -220,6 +220,14 @@ private:
                 return true;
             }
             return false;
+        case SDL_KEYDOWN:
+            // Alt+F4 closes the window also where no window manager does it.
+            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+                out.kind = TEventKind::evClose;
+                out.window = e.key.windowID;
+                return true;
+            }
+            return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const auto& b = e.button;
