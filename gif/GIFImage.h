@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Bitmap.h"
+#include "Canvas.h"
 #include "Graphic.h"
 #include "Palette.h"
 #include "Resources.h"
@@ -126,6 +128,7 @@ class TGIFImage;
 class TGIFSubImage;
 class TGIFHeader;
 class TGIFExtension;
+class TMaskBits;
 
 // ---------------------------------------------------------------- items and lists
 
@@ -371,9 +374,61 @@ public:
     bool HasTransparency = false;
     TGIFGraphicControlExtension* ControlExtension = nullptr;  // the first one; owned by the extension list
 
-    // Drops the frame's palette (nothing to drop until frames are rendered).
+    // ---- rendering: the cached bitmap, mask and palette
+
+    // The cached 8-bit bitmap, built first when missing (on the dithered path
+    // when the image's GetDoDither says so); null for an empty frame. Reports
+    // "Rendering..." progress; an EAbort raised by a progress listener is
+    // swallowed and leaves the frame without a new bitmap. Other errors pass:
+    // GIFException "No global or local color table defined" when the frame
+    // has no colours anywhere.
+    platform::TBitmap* GetBitmap();
+    // A new bitmap on the direct (dithered) path, owned by the caller; builds
+    // the transparency mask too while one is pending.
+    platform::TBitmap* DoGetBitmap();
+    platform::TBitmap* DoGetDitherBitmap();
+    // Drops the cached bitmap and puts an empty one in its place.
+    void NewBitmap();
+    // Drops the cached bitmap; the mask stays.
+    void FreeBitmap();
+    // Deletes the mask; the next bitmap build makes a new one.
+    void FreeMask();
+    // Whether the frame has a mask, building bitmap and mask first when one
+    // is still pending for a transparent frame.
+    bool HasMask();
+    bool GetHasBitmap() const { return renderedBitmap_ != nullptr; }
+    void SetHasBitmap(bool value);
+    platform::TBitmap* RenderedBitmap() const { return renderedBitmap_.get(); }
+    // Monochrome, frame-sized; a 1 bit (white) marks a transparent pixel.
+    platform::HBITMAP TransparencyMask() const { return transparencyMask_; }
+    bool MaskPending() const { return maskPending_; }
+
+    // The palette the frame renders with: the bitmap's, the frame's own, the
+    // web palette when dithering, the local table's, else the image's.
+    platform::HPALETTE GetPalette();
+    // Takes ownership of palette; a cached bitmap with other colours is dropped.
     void SetPalette(platform::HPALETTE palette);
     platform::HPALETTE FramePalette() const { return framePalette_; }
+
+    // ---- pixels: GIFException "Invalid pixel coordinates" outside the frame
+
+    std::uint8_t* GetScanline(int y);
+    std::uint8_t GetPixel(int x, int y);
+    // Also "Invalid color index" when index is not below the active table's count.
+    void SetPixel(int x, int y, std::uint8_t index);
+    // Makes sure the pixel buffer exists; "Image is empty" for a frame of no size.
+    void NeedImage();
+
+    // ---- drawing
+
+    // Draws the frame at its place inside the image, the whole logical screen
+    // being mapped onto rect (with tile, repeated at natural size instead).
+    // With transparent, transparent pixels leave the canvas untouched.
+    void Draw(platform::TCanvas& canvas, const platform::TRect& rect, bool transparent, bool tile);
+    // Draws the frame's bitmap into rect, or tiles it from rect's corner.
+    void StretchDraw(platform::TCanvas& canvas, const platform::TRect& rect, bool transparent, bool tile);
+    // Where the frame lands when the logical screen is mapped onto dest.
+    platform::TRect ScaleRect(const platform::TRect& dest) const;
 
 private:
     TImageDescriptor descriptor_;
@@ -382,6 +437,13 @@ private:
     std::unique_ptr<std::uint8_t[]> pixels_;
     std::int64_t pixelSize_ = 0;
     platform::HPALETTE framePalette_ = nullptr;  // owned
+    std::unique_ptr<platform::TBitmap> renderedBitmap_;
+    platform::HBITMAP transparencyMask_ = nullptr;  // owned
+    bool maskPending_ = true;  // only ever set while there is no mask
+
+    void RenderProgress(platform::TProgressStage stage, int percent, bool redraw);
+    bool TakeMaskDecision(std::uint8_t& transparentIndex);
+    void StoreMask(const TMaskBits& mask);
 };
 
 // Exists only while an image is being loaded.
@@ -440,11 +502,40 @@ public:
     // Grows the logical screen to hold every frame, without a warning.
     void FixHeaderWidthHeight();
 
-    // Drawing and animation arrive with the frame renderer; until then Draw
-    // raises EInvalidGraphicOperation.
-    void Draw(platform::TCanvas& canvas, const platform::TRect& rect) override;
-    platform::HPALETTE Palette() override { return imagePalette_; }
+    // ---- rendering
+
+    // The image-level bitmap, built first when missing: a copy of the first
+    // frame's bitmap when that frame covers the logical screen, else the
+    // screen with the first frame drawn at its place. Null without frames.
+    platform::TBitmap* GetBitmap();
+    // The image-level bitmap, made empty (logical screen size) when missing.
+    platform::TBitmap* NewBitmap();
+    platform::TBitmap* ImageBitmap() const { return imageBitmap_.get(); }
+    void FreeBitmap();
+    // The palette of the whole image. GIFException "No global or local color
+    // table defined" when neither the image nor its first frame has colours.
+    platform::HPALETTE GetPalette();
+    platform::HPALETTE Palette() override { return GetPalette(); }
+    // Takes ownership of palette; a cached image bitmap is dropped.
     void SetPalette(platform::HPALETTE palette) override;
+    // Drops every bitmap and palette so the next drawing renders anew; a lone
+    // frame's local colour table moves into an empty global table.
+    void Pack();
+    bool GetIsTransparent() const;
+    // goDither, and either no goAutoDither or a palette display.
+    bool GetDoDither() const;
+
+    // ---- drawing
+
+    // One frame (ForceFrame when valid, else the first) drawn at once, through
+    // its mask with goTransparent, repeated with goTile.
+    void Draw(platform::TCanvas& canvas, const platform::TRect& rect) override;
+    // A new value renders everything again on next draw.
+    void SetDrawOptions(TGIFDrawOptions value);
+    bool GetAnimate() const { return DrawOptions.Contains(goAnimate); }
+    void SetAnimate(bool value);
+    // Stored without a range check; Draw ignores an index outside the frames.
+    void SetForceFrame(int value);
 
     // Settings copied from the process-wide defaults at construction.
     TGIFDrawOptions DrawOptions;
@@ -474,6 +565,10 @@ private:
     std::unique_ptr<TGIFHeader> header_;
     platform::HPALETTE imagePalette_ = nullptr;  // owned
     std::int64_t pixelBytes_ = 0;
+    std::unique_ptr<platform::TBitmap> imageBitmap_;
+
+    platform::TBitmap* CreateImageBitmap();
+    void DrawImageBitmap(platform::TCanvas& canvas, const platform::TRect& rect);
 };
 
 // ---------------------------------------------------------------- extensions

@@ -31,6 +31,13 @@ enum TGIFMessage {
     sGIFImage,
     sPixelLimit,
     sPixelOutOfMemory,
+    sUnsupportedPixelFormat,
+    sInvalidImageDimensions,
+    sNoDIB,
+    sDIBAllocFailed,
+    sNoColorTable,
+    sInvalidPixelCoordinates,
+    sImageEmpty,
 };
 
 // The text from the string table; a program that lacks the table still gets

@@ -175,6 +175,8 @@ TGIFSubImage::~TGIFSubImage() {
     ControlExtension = nullptr;
     extensions_.reset();
     colorMap_.reset();
+    FreeBitmap();
+    FreeMask();
     SetPalette(nullptr);
 }
 
@@ -204,7 +206,11 @@ void TGIFSubImage::DoSetBounds(int left, int top, int width, int height) {
     descriptor_.Top = static_cast<std::uint16_t>(top);
     descriptor_.Width = static_cast<std::uint16_t>(width);
     descriptor_.Height = static_cast<std::uint16_t>(height);
-    if (resized) NewImage();
+    if (resized) {
+        FreeBitmap();
+        FreeMask();
+        NewImage();
+    }
     if (!image_) return;
     bool warned = false;
     // The stored 16-bit values count, as they are what the file would hold.
@@ -264,6 +270,8 @@ void TGIFSubImage::Clear() {
     SetBounds(3, 0);
     HasTransparency = false;
     ControlExtension = nullptr;
+    FreeBitmap();
+    FreeMask();
 }
 
 void TGIFSubImage::NewImage() {
@@ -288,12 +296,6 @@ void TGIFSubImage::FreeImage() {
     pixelSize_ = 0;
 }
 
-void TGIFSubImage::SetPalette(platform::HPALETTE palette) {
-    if (palette == framePalette_) return;
-    if (framePalette_) platform::DeleteObject(framePalette_);
-    framePalette_ = palette;
-}
-
 // ---------------------------------------------------------------- the image
 
 TGIFImage::TGIFImage()
@@ -311,6 +313,7 @@ TGIFImage::TGIFImage()
 
 TGIFImage::~TGIFImage() {
     Clear();
+    FreeBitmap();
     images_.reset();
     header_.reset();
     SetPalette(nullptr);
@@ -318,6 +321,7 @@ TGIFImage::~TGIFImage() {
 
 // Painters arrive with animation; until then an image has none to stop.
 void TGIFImage::Clear() {
+    FreeBitmap();
     images_->Clear();
     header_->ColorMap().Clear();
     header_->Descriptor().ScreenWidth = 0;
@@ -333,6 +337,7 @@ void TGIFImage::SetWidth(int value) {
     }
     if (value == header_->Descriptor().ScreenWidth) return;
     header_->Descriptor().ScreenWidth = static_cast<std::uint16_t>(value);
+    FreeBitmap();
     Changed(this);
 }
 
@@ -343,6 +348,7 @@ void TGIFImage::SetHeight(int value) {
     }
     if (value == header_->Descriptor().ScreenHeight) return;
     header_->Descriptor().ScreenHeight = static_cast<std::uint16_t>(value);
+    FreeBitmap();
     Changed(this);
 }
 
@@ -391,16 +397,6 @@ void TGIFImage::FixHeaderWidthHeight() {
         if (right > d.ScreenWidth) d.ScreenWidth = static_cast<std::uint16_t>(right);
         if (bottom > d.ScreenHeight) d.ScreenHeight = static_cast<std::uint16_t>(bottom);
     }
-}
-
-void TGIFImage::Draw(platform::TCanvas&, const platform::TRect&) {
-    throw platform::EInvalidGraphicOperation("TGIFImage cannot draw yet: frame rendering is not built");
-}
-
-void TGIFImage::SetPalette(platform::HPALETTE palette) {
-    if (palette == imagePalette_) return;
-    if (imagePalette_) platform::DeleteObject(imagePalette_);
-    imagePalette_ = palette;
 }
 
 void TGIFImage::ReservePixels(std::int64_t bytes) {
