@@ -1,3 +1,8 @@
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include "Greeting.h"
 #include "Sound.h"
 #include "SoundTestSupport.h"
@@ -61,4 +66,35 @@ TEST_F(Greeting, ALetterClickedDuringTheGreetingStopsIt) {
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(Bytes(started[0]), LayoutSamples("GOOD_NOON"));
     EXPECT_EQ(started[0].StoppedAt, 400u);
+}
+
+TEST_F(Greeting, TheHourIsTheLocalOneNotUniversalTime) {
+    // Fourteen hours east of Greenwich no hour has the greeting of its
+    // universal hour, so the greeting shows which clock was read.
+    const char* saved = std::getenv("TZ");
+    const std::optional<std::string> previous = saved ? std::optional<std::string>(saved) : std::nullopt;
+    setenv("TZ", "LIR-14", 1);
+    tzset();
+    const auto hourNow = [](bool local) {
+        const std::time_t t = std::time(nullptr);
+        std::tm parts{};
+        local ? localtime_r(&t, &parts) : gmtime_r(&t, &parts);
+        return parts.tm_hour;
+    };
+    int local = -1;
+    for (int attempt = 0; attempt < 2; ++attempt) {  // once more if the hour turned meanwhile
+        recorder->Clear();
+        local = hourNow(true);
+        sound::PlayGreeting();
+        if (hourNow(true) == local) break;
+    }
+    const int universal = hourNow(false);
+    if (previous) setenv("TZ", previous->c_str(), 1); else unsetenv("TZ");
+    tzset();
+
+    ASSERT_EQ((local - universal + 24) % 24, 14);
+    const auto started = recorder->Started();
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(Bytes(started[0]), LayoutSamples(sound::GreetingName(local)));
+    EXPECT_NE(sound::GreetingName(local), sound::GreetingName(universal));
 }
