@@ -167,13 +167,23 @@ TDibImage ReadDib(TStream& stream, bool withFileHeader) {
     for (std::uint32_t i = 0; i < tableSize; ++i)
         colours[i] = RGB(dib.colorTable[i].rgbRed, dib.colorTable[i].rgbGreen, dib.colorTable[i].rgbBlue);
     if (bits <= 8) dib.indexes.resize(static_cast<std::size_t>(w) * ht);
+    std::array<TColor, 256> colours256{};
+    for (std::uint32_t i = 0; i < tableSize && i < 256; ++i) colours256[i] = colours[i];
     const Channel red(dib.masks[0]), green(dib.masks[1]), blue(dib.masks[2]);
 
     for (int y = 0; y < ht; ++y) {
         const std::uint8_t* src = data.data() + rowSize * (topDown ? y : ht - 1 - y);
         TColor* out = dib.pixels.Row(y);
         switch (bits) {
-        case 1: case 4: case 8: {
+        case 8: {
+            // The common case (the GIF engine hands over every frame this way):
+            // one table lookup per pixel, with indices beyond the table black.
+            std::uint8_t* idx = dib.indexes.data() + static_cast<std::size_t>(y) * w;
+            std::memcpy(idx, src, static_cast<std::size_t>(w));
+            for (int x = 0; x < w; ++x) out[x] = colours256[src[x]];
+            break;
+        }
+        case 1: case 4: {
             std::uint8_t* idx = dib.indexes.data() + static_cast<std::size_t>(y) * w;
             const int perByte = 8 / bits, mask = (1 << bits) - 1;
             for (int x = 0; x < w; ++x) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "Bitmap.h"
 
@@ -108,6 +109,17 @@ bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy
         src = &copy;
     }
 
+    // A plain colour copy (the usual drawing of a picture) moves whole runs of
+    // pixels; the columns outside the clip or the source are cut off once.
+    const bool plainCopy = rop == SRCCOPY && !destMono && !convert.monoToColour && !convert.colourToMono;
+    const int firstX = x + dOrg.X;
+    int i0 = std::max(0, clip.Left - firstX), i1 = std::min(w, clip.Right - firstX);
+    const bool unscaledRow = sw == w;
+    if (plainCopy && unscaledRow) {
+        i0 = std::max(i0, -(sx + sOrg.X));
+        i1 = std::min(i1, src->Width() - (sx + sOrg.X));
+    }
+
     for (int j = 0; j < h; ++j) {
         const int dy = y + j + dOrg.Y;
         if (dy < clip.Top || dy >= clip.Bottom) continue;
@@ -115,6 +127,19 @@ bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy
         if (syy < 0 || syy >= src->Height()) continue;
         const TColor* srow = src->Row(syy);
         TColor* drow = D.Row(dy);
+        if (plainCopy) {
+            if (unscaledRow) {
+                if (i1 > i0)
+                    std::memmove(drow + firstX + i0, srow + columns[i0], static_cast<std::size_t>(i1 - i0) * sizeof(TColor));
+            } else {
+                const int sourceWidth = src->Width();
+                for (int i = i0; i < i1; ++i) {
+                    const int sxx = columns[i];
+                    if (sxx >= 0 && sxx < sourceWidth) drow[firstX + i] = srow[sxx];
+                }
+            }
+            continue;
+        }
         for (int i = 0; i < w; ++i) {
             const int dx = x + i + dOrg.X;
             const int sxx = columns[i];
