@@ -291,7 +291,7 @@ public:
     // Decodes into out (total bytes plus 16 of slack), in the order the data
     // delivers pixels. False when the frame must go the exact way; otherwise
     // endPosition says where the exact path would leave the stream.
-    bool Run(std::uint8_t* out, std::int64_t total, std::int64_t& endPosition) {
+    bool Run(std::uint8_t* out, std::int64_t total, std::uint8_t fill, std::int64_t& endPosition) {
         std::uint8_t* dst = out;
         std::uint8_t* const outEnd = out + total;
         const std::uint8_t* prevPtr = nullptr;
@@ -358,6 +358,10 @@ public:
             code = NextNonClear();
             if (code < 0) return false;
         }
+
+        // Whole-chunk copies may have run past the last pixel decoded; what
+        // the data never reached keeps the fill index.
+        if (dst < outEnd) std::fill(dst, std::min(dst + 16, outEnd), fill);
 
         // The final request, unless the end code came first or pixels are
         // still waiting on the exact path's stack.
@@ -499,7 +503,7 @@ void TGIFSubImage::Decompress(TStream& stream) {
         if (Gather(stream, gathered)) {
             auto fast = std::make_unique<TFastDecoder>(gathered, minCodeSize);
             std::int64_t endPosition = 0;
-            if (fast->Run(pixels, pixelSize_, endPosition)) {
+            if (fast->Run(pixels, pixelSize_, fill, endPosition)) {
                 if (Interlaced() && pixels) PlaceInterlacedRows(pixels, Width(), Height());
                 stream.SetPosition(endPosition);
                 return;
