@@ -63,6 +63,7 @@ void TApplication::AdoptForm(TForm* form) {
 void TApplication::DestroyForms() {
     mainForm_ = nullptr;
     DestroyComponents();
+    terminated_ = false;  // with no form left the application may start anew
 }
 
 TForm* TApplication::FindForm(std::uint32_t windowId) const {

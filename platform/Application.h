@@ -60,7 +60,8 @@ public:
     // EAbort, otherwise shows the error box.
     void HandleException(TObject* sender);
 
-    // Destroys every form (done at program exit once Initialize has run).
+    // Destroys every form (done at program exit once Initialize has run);
+    // afterwards the application can create forms and run again.
     void DestroyForms();
 
     // The form whose window has that backend id, or null.

@@ -16,6 +16,13 @@ two_colours.bmp    an 8-bit 5 x 3 bitmap whose colour table has 2 entries
 key_yellow.bmp     8-bit 6 x 4, bottom-left pixel yellow (the key), a yellow
                    pixel at (3, 1), the rest blue; colours used 0 (all 256).
 key_blue.bmp       the same with the key blue and the rest yellow.
+key_yellow.dib     key_yellow.bmp without its 14-byte file header, as bitmap
+key_blue.dib       resources are stored (graphics.manifest: "KEYY", "KEYB").
+icon.dib, icon.grp a 32 x 32 8-bit icon image (height 64: colours, then the
+                   AND mask) and the group directory naming it as icon 1
+                   (graphics.manifest: "MAINICON"). Colour index 1 (red) on
+                   the left half, index 2 (green) on the right; the AND mask
+                   makes the top row and the leftmost column see-through.
 
 Usage: make_pictures.py  (writes next to itself)
 """
@@ -59,6 +66,17 @@ def picture_value():
     return value + b"NEXT"
 
 
+def icon_image():
+    table = [(0, 0, 0), (255, 0, 0), (0, 255, 0)] + [(0, 0, 0)] * 253
+    header = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 8, 0, 0, 0, 0, 0, 0)
+    colours = b"".join(bytes((b, g, r, 0)) for (r, g, b) in table)
+    rows = [bytes([1] * 16 + [2] * 16) for _ in range(32)]          # top row first
+    mask_rows = [0xFFFFFFFF if y == 0 else 0x80000000 for y in range(32)]
+    pixels = b"".join(reversed(rows))
+    mask = b"".join(struct.pack(">I", m) for m in reversed(mask_rows))
+    return header + colours + pixels + mask
+
+
 def main():
     with open(os.path.join(HERE, "picture_value.bin"), "wb") as f:
         f.write(picture_value())
@@ -70,8 +88,15 @@ def main():
         rows = [[1] * 6 for _ in range(4)]
         rows[3][0] = 0  # bottom-left: the key
         rows[1][3] = 0  # the key colour inside the picture too
+        data = bmp8(6, 4, table, rows, 0)
         with open(os.path.join(HERE, name), "wb") as f:
-            f.write(bmp8(6, 4, table, rows, 0))
+            f.write(data)
+        with open(os.path.join(HERE, name.replace(".bmp", ".dib")), "wb") as f:
+            f.write(data[14:])
+    with open(os.path.join(HERE, "icon.dib"), "wb") as f:
+        f.write(icon_image())
+    with open(os.path.join(HERE, "icon.grp"), "wb") as f:
+        f.write(struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHIH", 32, 32, 0, 0, 1, 8, len(icon_image()), 1))
 
 
 if __name__ == "__main__":
