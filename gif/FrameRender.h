@@ -29,4 +29,11 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress);
 
+// The same, step by step through TNetscapeColorLookup and
+// TFloydSteinbergDitherer; RenderDitheredRows is a fused form of it and the
+// tests hold the two to the same output.
+void RenderDitheredRowsExact(const std::uint8_t* pixels, int width, int height,
+                             const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
+                             std::uint8_t transparentIndex, const TRowProgress& progress);
+
 }  // namespace gif

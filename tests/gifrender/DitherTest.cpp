@@ -200,4 +200,46 @@ TEST(DitheredRows, ProgressEvery32Rows) {
     EXPECT_EQ(rows, (std::vector<int>{0, 32, 64}));
 }
 
+TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
+    // Frames of many widths, colours near the level edges and far from them,
+    // with and without transparency: the fast path must give the same bytes
+    // and mask as the step-by-step one.
+    std::vector<std::uint8_t> colors;
+    for (int i = 0; i < 40; ++i) {
+        colors.push_back(static_cast<std::uint8_t>((i * 51 + (i % 7) - 3) & 0xFF));
+        colors.push_back(static_cast<std::uint8_t>((i * 97 + 13) & 0xFF));
+        colors.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 252 : (i * 29) & 0xFF));
+    }
+    for (int width : {1, 2, 3, 7, 8, 9, 17, 64, 101}) {
+        for (int transparent : {-1, 4}) {
+            const int height = 9;
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+            for (int i = 0; i < width * height; ++i)
+                pixels[i] = static_cast<std::uint8_t>(((i * 7) ^ (i / 5) ^ (i * i / 3)) % 44);  // 40..43 beyond the table
+            TRowBuffer fast(width, height), exact(width, height);
+            TMaskBits fastMask(width, height), exactMask(width, height);
+            const bool masked = transparent >= 0;
+            RenderDitheredRows(pixels.data(), width, height, colors.data(), 40, fast, masked ? &fastMask : nullptr,
+                               static_cast<std::uint8_t>(transparent), nullptr);
+            RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), 40, exact,
+                                    masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
+            EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "width " << width << " transparent " << transparent;
+            EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes()) << "width " << width;
+            EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
+        }
+    }
+}
+
+TEST(DitheredRows, ExactPathMatchesTheIndependentScriptToo) {
+    for (const char* name : {"gifrender/dither8x8.txt", "gifrender/dither8x8_transparent.txt"}) {
+        const auto f = ReadFixture(name);
+        TRowBuffer dib(8, 8);
+        TMaskBits mask(8, 8);
+        RenderDitheredRowsExact(f.pixels.data(), 8, 8, f.colors.data(), int(f.colors.size() / 3), dib,
+                                f.transparent >= 0 ? &mask : nullptr, static_cast<std::uint8_t>(f.transparent & 0xFF),
+                                nullptr);
+        EXPECT_EQ(dib.Pixels(), f.expected) << name;
+    }
+}
+
 }  // namespace
