@@ -1,0 +1,49 @@
+// The alphabet window: 24 letter buttons in two rows, the name label and the
+// writing panel that plays the pressed letter's handwriting animation.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "Forms.h"
+#include "GroupBox.h"
+#include "ImageControl.h"
+#include "Input.h"
+#include "Label.h"
+#include "LetterCatalogue.h"
+
+namespace alphabet {
+
+class TForm1 : public platform::TForm {
+public:
+    explicit TForm1(platform::TComponent* owner);
+    std::string ClassName() const override { return "TForm1"; }
+
+    // From the window description; owned by the window.
+    platform::TGroupBox* GroupBox1 = nullptr;
+    platform::TGroupBox* GroupBox2 = nullptr;
+    platform::TImage* GifImage = nullptr;
+    // Made by FormCreate; owned by the window.
+    std::array<platform::TImage*, LetterCount> LetterImages{};
+    // Null until FormCreate makes it, and again once the window has closed.
+    platform::TLabel* NameLabel = nullptr;
+
+    void FormCreate(platform::TObject* sender);
+    void OnImageMouseDown(platform::TObject* sender, platform::TMouseButton button,
+                          platform::TShiftState shift, int x, int y);
+    void OnImageClick(platform::TObject* sender);
+    void FormClose(platform::TObject* sender, platform::TCloseAction& action);
+    void FormShow(platform::TObject* sender);
+
+private:
+    // Builds what the stored description holds: the frame, the two group
+    // boxes and the writing panel with its photograph.
+    void ReadDescription();
+};
+
+// The window; set before its constructor runs (see TApplication::CreateForm).
+extern TForm1* Form1;
+// The name of the button bitmap loaded last.
+extern std::string PictureName;
+
+}  // namespace alphabet

@@ -1,0 +1,28 @@
+// Lirvane: start the platform and the GIF engine, create the alphabet window,
+// run until it closes, tear down.
+#include <cstdlib>
+
+#include "Application.h"
+#include "GIFImage.h"
+#include "SysUtils.h"
+#include "Unit1.h"
+
+int main() {
+    using platform::Application;
+
+    if (!platform::OpenDisplay()) return EXIT_FAILURE;
+    gif::StartUp();
+
+    try {
+        Application.Initialize();
+        Application.SetTitle("Lirvane");
+        Application.CreateForm(alphabet::Form1);
+        Application.Run();
+    } catch (const platform::Exception& error) {
+        Application.ShowException(error);
+    }
+
+    Application.DestroyForms();
+    gif::ShutDown();
+    return EXIT_SUCCESS;
+}
