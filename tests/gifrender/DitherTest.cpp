@@ -11,6 +11,7 @@
 #include "ColorLookup.h"
 #include "FloydSteinberg.h"
 #include "FrameRender.h"
+#include "DitherFixture.h"
 #include "RowBuffer.h"
 
 using namespace gif;
@@ -104,42 +105,6 @@ TEST(FloydSteinbergDitherer, NegativeErrorsRoundTowardZero) {
     EXPECT_EQ(ditherer.CarryAhead[0], -21);
     // (-21 + 8) div 16 is 0 toward zero (a floor would give -1 and level 0).
     EXPECT_EQ(ditherer.DitherPixel(48, 0, 0), 36);
-}
-
-// The fixture file written by the independent script.
-struct TDitherFixture {
-    int transparent = -1;
-    std::vector<std::uint8_t> colors;  // red, green, blue triples
-    std::vector<std::uint8_t> pixels;
-    std::vector<std::uint8_t> expected;
-};
-
-TDitherFixture ReadFixture(const std::string& path) {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    TDitherFixture f;
-    std::string line, word;
-    std::vector<std::uint8_t>* target = nullptr;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream s(line);
-        s >> word;
-        if (word == "transparent") {
-            s >> word;
-            f.transparent = word == "none" ? -1 : std::stoi(word);
-        } else if (word == "colors") {
-            target = &f.colors;
-        } else if (word == "pixels") {
-            target = &f.pixels;
-        } else if (word == "expected") {
-            target = &f.expected;
-        } else if (target) {
-            std::istringstream values(line);
-            int v;
-            while (values >> v) target->push_back(static_cast<std::uint8_t>(v));
-        }
-    }
-    return f;
 }
 
 TEST(DitheredRows, EightByEightMatchesTheIndependentScript) {

@@ -15,4 +15,9 @@ inline constexpr int kExitCannotOpen = 2;  // the file could not be opened or ba
 // info FILE [--pixels]: the file's structure and warnings as JSON on stdout.
 int InfoCommand(const std::vector<std::string>& args);
 
+// render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]: one frame
+// drawn as the engine draws a still image, onto the logical screen filled
+// with the canvas colour (white by default), written as PNG.
+int RenderCommand(const std::vector<std::string>& args);
+
 }  // namespace giftool

@@ -17,6 +17,9 @@ struct TCommand {
 
 const TCommand kCommands[] = {
     {"info", "info FILE [--pixels]   structure, extensions and warnings of FILE as JSON", giftool::InfoCommand},
+    {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]\n"
+               "                       frame N (default 0) drawn as a still image, as PNG",
+     giftool::RenderCommand},
 };
 
 int Usage() {

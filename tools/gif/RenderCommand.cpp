@@ -1,0 +1,130 @@
+// render: draws one frame of a file the way the engine shows a still image
+// (TGIFImage::Draw's static road) onto a canvas of the logical screen's size
+// and writes the result as PNG, so what the engine draws can be looked at.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Bitmap.h"
+#include "Commands.h"
+#include "GIFImage.h"
+#include "PngWriter.h"
+#include "Streams.h"
+
+namespace giftool {
+
+namespace {
+
+constexpr const char* kUsage = "usage: lirvane-gif render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]\n";
+
+int BadUsage(const std::string& why) {
+    std::fprintf(stderr, "lirvane-gif render: %s\n%s", why.c_str(), kUsage);
+    return kExitCannotOpen;
+}
+
+bool ParseColour(const std::string& text, platform::TColor& colour) {
+    if (text.size() != 7 || text[0] != '#') return false;
+    unsigned value = 0;
+    for (std::size_t i = 1; i < 7; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    colour = platform::RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
+                           static_cast<std::uint8_t>(value));
+    return true;
+}
+
+bool ParseFrame(const std::string& text, int& frame) {
+    if (text.empty() || text.size() > 9) return false;
+    frame = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        frame = frame * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+int RenderCommand(const std::vector<std::string>& args) {
+    std::string path, out;
+    int frame = 0;
+    bool dither = false;
+    platform::TColor canvasColour = platform::clWhite;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--dither") {
+            dither = true;
+        } else if (a == "--frame" || a == "--canvas") {
+            if (i + 1 == args.size()) return BadUsage(a + " needs a value");
+            const std::string& value = args[++i];
+            if (a == "--frame" && !ParseFrame(value, frame))
+                return BadUsage("--frame wants a frame number, not '" + value + "'");
+            if (a == "--canvas" && !ParseColour(value, canvasColour))
+                return BadUsage("--canvas wants a colour as #RRGGBB, not '" + value + "'");
+        } else if (path.empty()) {
+            path = a;
+        } else if (out.empty()) {
+            out = a;
+        } else {
+            return BadUsage("unexpected argument '" + a + "'");
+        }
+    }
+    if (path.empty() || out.empty()) return BadUsage("FILE and OUT.png are needed");
+
+    std::unique_ptr<platform::TFileStream> stream;
+    try {
+        stream = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmOpenRead);
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "lirvane-gif render: %s\n", e.what());
+        return kExitCannotOpen;
+    }
+
+    gif::TGIFImage image;
+    try {
+        image.LoadFromStream(*stream);
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "lirvane-gif render: %s: %s\n", path.c_str(), e.what());
+        return kExitLoadFailed;
+    }
+    const int frames = image.Images().Count();
+    if (frames == 0 || image.Width() == 0 || image.Height() == 0) {
+        std::fprintf(stderr, "lirvane-gif render: %s has no frame to draw\n", path.c_str());
+        return kExitLoadFailed;
+    }
+    if (frame >= frames)
+        return BadUsage("there is no frame " + std::to_string(frame) + ": " + path + " has " +
+                        std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
+
+    // The engine's default options on the static road; dithering forced on
+    // whatever the display, when asked for.
+    gif::TGIFDrawOptions options = image.DrawOptions;
+    options.Exclude(gif::goAnimate);
+    if (dither) {
+        options.Include(gif::goDither);
+        options.Exclude(gif::goAutoDither);
+    }
+    image.SetDrawOptions(options);
+    image.SetForceFrame(frame);
+
+    platform::TBitmap canvas(image.Width(), image.Height());
+    canvas.Pixels().Fill(canvasColour);
+    try {
+        image.Draw(canvas.Canvas(), platform::Rect(0, 0, image.Width(), image.Height()));
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "lirvane-gif render: %s: %s\n", path.c_str(), e.what());
+        return kExitLoadFailed;
+    }
+    try {
+        platform::SaveBitmapToPng(canvas, out);
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "lirvane-gif render: %s\n", e.what());
+        return kExitCannotOpen;
+    }
+    return kExitOk;
+}
+
+}  // namespace giftool
