@@ -136,15 +136,18 @@ const TQuantEntry* QuantTable() {
     return table.entries.data() + kQuantBias;
 }
 
-// One channel of one pixel; returns the web level.
-inline int DitherChannel(std::int32_t& cell, std::intptr_t& carry, std::int32_t& below,
-                         std::int32_t& belowBehind, int value, const TQuantEntry* quant) {
-    // Pointer-sized arithmetic keeps sign extensions off the carry's path
-    // from one pixel to the next, which bounds the loop's speed.
-    const TQuantEntry* entries = quant + value;
-    const std::intptr_t t = cell + carry + 8;
-    const std::intptr_t share = (t + ((t >> (8 * sizeof t - 1)) & 15)) >> 4;  // t / 16 toward zero
-    const TQuantEntry& q = entries[share];
+// One channel of one pixel; returns the web level. prepared is 16 x the
+// channel value + the cell + 8, all known before the previous pixel is done,
+// so that only one addition, one shift and one table read lie on the path of
+// the carry from pixel to pixel.
+inline int DitherChannel(std::intptr_t prepared, std::int32_t& cell, std::intptr_t& carry, std::int32_t& below,
+                         std::int32_t& belowBehind, std::intptr_t value16, const TQuantEntry* quant) {
+    const std::intptr_t u = prepared + carry;
+    // u >> 4 is the value plus its share of error rounded down; the share is
+    // rounded toward zero, one more for a negative inexact share (rare).
+    std::intptr_t v = u >> 4;
+    if (__builtin_expect(u < value16 && (u & 15) != 0, 0)) ++v;
+    const TQuantEntry& q = quant[v];
     const std::int32_t e = q.error;
     carry = q.carry;
     // An exact pixel leaves the cell and the pending sums as they are.
@@ -156,56 +159,83 @@ inline int DitherChannel(std::int32_t& cell, std::intptr_t& carry, std::int32_t&
     return q.level;
 }
 
+// A frame colour as the loop wants it: each channel times 16.
+struct TColour16 {
+    std::int32_t r, g, b, unused;
+};
+
+// The mask cursor of a row: a byte and the bit of the next pixel in it.
+struct TMaskCursor {
+    std::uint8_t* byte;
+    unsigned bit;
+};
+
+// One row in one direction (kStep +1 or -1); returns where the error cursor
+// ended. Transparent pixels (kMask) get their mask bit and are skipped.
+template <int kStep, bool kMask>
+std::int32_t* DitherRow(const std::uint8_t* source, std::uint8_t* row, int width, std::int32_t* cursor,
+                        const TColour16* colours, const TQuantEntry* quant, TMaskCursor maskCursor,
+                        std::uint8_t transparentIndex, bool& maskHasBit) {
+    std::intptr_t carryR = 0, carryG = 0, carryB = 0;
+    std::int32_t belowR = 0, belowG = 0, belowB = 0, behindR = 0, behindG = 0, behindB = 0;
+    int x = kStep > 0 ? 0 : width - 1;
+    for (int n = width; n > 0; --n, x += kStep) {
+        const std::uint8_t index = source[x];
+        if constexpr (kMask) {
+            const bool skip = index == transparentIndex;
+            if (skip) {
+                *maskCursor.byte |= static_cast<std::uint8_t>(maskCursor.bit);
+                maskHasBit = true;
+            }
+            if constexpr (kStep > 0) {
+                maskCursor.bit >>= 1;
+                if (maskCursor.bit == 0) { maskCursor.bit = 0x80u; ++maskCursor.byte; }
+            } else {
+                maskCursor.bit <<= 1;
+                if (maskCursor.bit == 0x100u) { maskCursor.bit = 1u; --maskCursor.byte; }
+            }
+            if (skip) continue;  // neither uses nor moves the error cursor
+        }
+        const TColour16& c = colours[index];
+        const int r = DitherChannel(c.r + cursor[0] + 8, cursor[0], carryR, belowR, behindR, c.r, quant);
+        const int g = DitherChannel(c.g + cursor[1] + 8, cursor[1], carryG, belowG, behindG, c.g, quant);
+        const int b = DitherChannel(c.b + cursor[2] + 8, cursor[2], carryB, belowB, behindB, c.b, quant);
+        row[x] = static_cast<std::uint8_t>(36 * r + 6 * g + b);
+        cursor += 3 * kStep;
+    }
+    cursor[0] = behindR;
+    cursor[1] = behindG;
+    cursor[2] = behindB;
+    return cursor;
+}
+
 template <bool kMask>
-void DitherFrame(const std::uint8_t* pixels, int width, int height,
-                 const std::array<std::array<std::uint8_t, 3>, 256>& table, TDIB& dib, TMaskBits* mask,
-                 std::uint8_t transparentIndex, std::uint8_t transparentFill, const TRowProgress& progress) {
+void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColour16* colours, TDIB& dib,
+                 TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
+                 const TRowProgress& progress) {
     const TQuantEntry* quant = QuantTable();
     std::vector<std::int32_t> cells(3 * (static_cast<std::size_t>(width) + 2), 0);
     const int lastByte = (width + 7) / 8 - 1;
     const unsigned lastBit = 1u << ((8 - width % 8) % 8);
-    int step = 1;
+    bool maskHasBit = false;
     for (int y = 0; y < height; ++y) {
         if (y % 32 == 0 && progress) progress(y);
         std::uint8_t* row = dib.RowPointer(y);
         const std::uint8_t* source = pixels + static_cast<std::size_t>(width) * y;
-        std::int32_t* cursor = cells.data() + (step > 0 ? 0 : 3 * (width + 1));
-        std::intptr_t carry[3] = {0, 0, 0};
-        std::int32_t below[3] = {0, 0, 0}, behind[3] = {0, 0, 0};
-        std::uint8_t* maskByte = nullptr;
-        unsigned bit = 0;
+        const bool leftToRight = y % 2 == 0;
+        TMaskCursor maskCursor{nullptr, 0};
         if constexpr (kMask) {
             std::memset(row, transparentFill, static_cast<std::size_t>(width));
-            maskByte = mask->Row(y) + (step > 0 ? 0 : lastByte);
-            bit = step > 0 ? 0x80u : lastBit;
+            maskCursor = leftToRight ? TMaskCursor{mask->Row(y), 0x80u} : TMaskCursor{mask->Row(y) + lastByte, lastBit};
         }
-        for (int x = step > 0 ? 0 : width - 1; x >= 0 && x < width; x += step) {
-            const std::uint8_t index = source[x];
-            if constexpr (kMask) {
-                const bool skip = index == transparentIndex;
-                if (skip) {
-                    *maskByte |= static_cast<std::uint8_t>(bit);
-                    mask->NoteBit();
-                }
-                if (step > 0) {
-                    bit >>= 1;
-                    if (bit == 0) { bit = 0x80u; ++maskByte; }
-                } else {
-                    bit <<= 1;
-                    if (bit == 0x100u) { bit = 1u; --maskByte; }
-                }
-                if (skip) continue;  // neither uses nor moves the error cursor
-            }
-            const auto& c = table[index];
-            const int r = DitherChannel(cursor[0], carry[0], below[0], behind[0], c[0], quant);
-            const int g = DitherChannel(cursor[1], carry[1], below[1], behind[1], c[1], quant);
-            const int b = DitherChannel(cursor[2], carry[2], below[2], behind[2], c[2], quant);
-            row[x] = static_cast<std::uint8_t>(36 * r + 6 * g + b);
-            cursor += 3 * step;
-        }
-        for (int ch = 0; ch < 3; ++ch) cursor[ch] = behind[ch];
-        step = -step;
+        if (leftToRight)
+            DitherRow<1, kMask>(source, row, width, cells.data(), colours, quant, maskCursor, transparentIndex,
+                                maskHasBit);
+        else
+            DitherRow<-1, kMask>(source, row, width, cells.data() + 3 * (width + 1), colours, quant, maskCursor,
+                                 transparentIndex, maskHasBit);
     }
+    if (maskHasBit) mask->NoteBit();
 }
 
 }  // namespace
@@ -213,16 +243,19 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height,
 void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress) {
-    std::array<std::array<std::uint8_t, 3>, 256> table{};
+    // Indices beyond the table stay black.
+    std::array<TColour16, 256> colours{};
     for (int i = 0; i < count && i < 256; ++i)
-        table[i] = {colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]};
+        colours[i] = {16 * colors[3 * i], 16 * colors[3 * i + 1], 16 * colors[3 * i + 2], 0};
     if (mask) {
-        auto c = table[transparentIndex];
+        const TColour16 c = colours[transparentIndex];
+        std::uint8_t r = static_cast<std::uint8_t>(c.r / 16), g = static_cast<std::uint8_t>(c.g / 16),
+                     b = static_cast<std::uint8_t>(c.b / 16);
         TNetscapeColorLookup lookup(nullptr);
-        const auto fill = static_cast<std::uint8_t>(lookup.LookupIndex(c[0], c[1], c[2]));
-        DitherFrame<true>(pixels, width, height, table, dib, mask, transparentIndex, fill, progress);
+        const auto fill = static_cast<std::uint8_t>(lookup.LookupIndex(r, g, b));
+        DitherFrame<true>(pixels, width, height, colours.data(), dib, mask, transparentIndex, fill, progress);
     } else {
-        DitherFrame<false>(pixels, width, height, table, dib, nullptr, 0, 0, progress);
+        DitherFrame<false>(pixels, width, height, colours.data(), dib, nullptr, 0, 0, progress);
     }
 }
 
