@@ -1,0 +1,195 @@
+// Frame rendering and static drawing, in pixels per second, beside the plain
+// palette-to-32-bit conversion of the same frame, which is as fast as turning
+// indices into screen pixels can go and so the yardstick for the others.
+//
+// The frame is read from a GIF made by an independent encoder (the photo-like
+// picture of the decoder corpus when it is there, else the render fixture),
+// so the pixels are a real picture's. Run a Release build:
+//   cmake --preset bench && cmake --build --preset bench --target lirvane_render_bench
+//   build/bench/bench/lirvane_render_bench [--benchmark_filter=...]
+// It ends with the table of ratios the speed goals are about.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "GIFImage.h"
+#include "Streams.h"
+#include "SysUtils.h"
+
+namespace {
+
+using gif::TGIFImage;
+using gif::TGIFSubImage;
+
+#ifndef LIRVANE_RENDER_BENCH_GIF
+#define LIRVANE_RENDER_BENCH_GIF "photo.gif"
+#endif
+
+// One loaded picture for the whole run: the largest frame of the file.
+struct TSubject {
+    std::unique_ptr<TGIFImage> image;
+    TGIFSubImage* frame = nullptr;
+    std::unique_ptr<platform::TBitmap> target;
+    std::int64_t pixels = 0;
+
+    TSubject() {
+        image = std::make_unique<TGIFImage>();
+        image->LoadFromFile(LIRVANE_RENDER_BENCH_GIF);
+        for (int i = 0; i < image->Images().Count(); ++i) {
+            TGIFSubImage* f = image->Images().GetImage(i);
+            if (!frame || std::int64_t(f->Width()) * f->Height() > pixels) {
+                frame = f;
+                pixels = std::int64_t(f->Width()) * f->Height();
+            }
+        }
+        image->ForceFrame = image->Images().IndexOf(frame);
+        target = std::make_unique<platform::TBitmap>(image->Width(), image->Height());
+    }
+};
+
+TSubject& Subject() {
+    static TSubject subject;
+    return subject;
+}
+
+void SetDither(TGIFImage& image, bool on) {
+    gif::TGIFDrawOptions options = image.DrawOptions;
+    options.Exclude(gif::goAnimate);  // the static road
+    if (on) {
+        options.Include(gif::goDither);
+        options.Exclude(gif::goAutoDither);
+    } else {
+        options.Exclude(gif::goDither);
+    }
+    image.SetDrawOptions(options);
+}
+
+void Count(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * Subject().pixels);
+    state.counters["pixels"] = static_cast<double>(Subject().pixels);
+}
+
+// What any renderer has to do at least: one table lookup and one store per pixel.
+void BM_PlainConversion(benchmark::State& state) {
+    TSubject& s = Subject();
+    const gif::TGIFColorMap& map = s.frame->ActiveColorMap();
+    std::uint32_t table[256] = {};
+    for (int i = 0; i < map.Count(); ++i) {
+        const gif::TGIFColor c = map.Data()[i];
+        table[i] = platform::RGB(c.Red, c.Green, c.Blue);
+    }
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(s.pixels));
+    const std::uint8_t* in = s.frame->PixelData();
+    for (auto _ : state) {
+        for (std::int64_t i = 0; i < s.pixels; ++i) out[i] = table[in[i]];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    Count(state);
+}
+
+void BM_RenderDirect(benchmark::State& state) {
+    TSubject& s = Subject();
+    SetDither(*s.image, false);
+    for (auto _ : state) {
+        s.frame->FreeBitmap();
+        benchmark::DoNotOptimize(s.frame->GetBitmap());
+    }
+    Count(state);
+}
+
+void BM_RenderDithered(benchmark::State& state) {
+    TSubject& s = Subject();
+    SetDither(*s.image, true);
+    for (auto _ : state) {
+        s.frame->FreeBitmap();
+        benchmark::DoNotOptimize(s.frame->GetBitmap());
+    }
+    Count(state);
+}
+
+// Rendering and drawing: what the first paint of a still image costs.
+void BM_RenderAndDraw(benchmark::State& state) {
+    TSubject& s = Subject();
+    SetDither(*s.image, false);
+    const platform::TRect rect{0, 0, s.image->Width(), s.image->Height()};
+    for (auto _ : state) {
+        s.frame->FreeBitmap();
+        s.image->Draw(s.target->Canvas(), rect);
+    }
+    Count(state);
+}
+
+// A repaint: the frame's bitmap is cached, drawing is one copy.
+void BM_Repaint(benchmark::State& state) {
+    TSubject& s = Subject();
+    SetDither(*s.image, false);
+    const platform::TRect rect{0, 0, s.image->Width(), s.image->Height()};
+    s.image->Draw(s.target->Canvas(), rect);
+    for (auto _ : state) s.image->Draw(s.target->Canvas(), rect);
+    Count(state);
+}
+
+// One plain copy of the cached frame bitmap: what a repaint should cost.
+void BM_OneCopy(benchmark::State& state) {
+    TSubject& s = Subject();
+    SetDither(*s.image, false);
+    platform::TBitmap* bitmap = s.frame->GetBitmap();
+    const platform::TRect rect = s.frame->ScaleRect({0, 0, s.image->Width(), s.image->Height()});
+    for (auto _ : state) s.target->Canvas().StretchDraw(rect, *bitmap);
+    Count(state);
+}
+
+BENCHMARK(BM_PlainConversion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAndDraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderDithered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneCopy)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the closing table.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        auto ratio = [&](const char* a, const char* b) {
+            const auto x = times_.find(a), y = times_.find(b);
+            return x == times_.end() || y == times_.end() || y->second == 0 ? -1.0 : x->second / y->second;
+        };
+        std::printf("\n%-40s %8s %8s\n", "ratio", "measured", "goal");
+        std::printf("%-40s %8.2f %8s\n", "render+draw / plain conversion", ratio("BM_RenderAndDraw", "BM_PlainConversion"), "<= 3");
+        std::printf("%-40s %8.2f %8s\n", "dithered / direct render", ratio("BM_RenderDithered", "BM_RenderDirect"), "<= 5");
+        std::printf("%-40s %8.2f %8s\n", "repaint / one copy", ratio("BM_Repaint", "BM_OneCopy"), "~1");
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    try {
+        std::printf("frame: %s, %lld pixels\n", LIRVANE_RENDER_BENCH_GIF, static_cast<long long>(Subject().pixels));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot load %s: %s\n", LIRVANE_RENDER_BENCH_GIF, e.what());
+        return 2;
+    }
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
