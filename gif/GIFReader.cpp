@@ -138,8 +138,7 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
     }
     if (descriptor_.PackedFields & 0x80) colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     Decompress(stream);
-    // Frame bitmaps are built by the renderer; with GIFImageRenderOnLoad set
-    // it builds them here once it exists.
+    if (GIFImageRenderOnLoad) GetBitmap();
 }
 
 // ---------------------------------------------------------------- extensions

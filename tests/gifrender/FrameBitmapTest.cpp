@@ -340,3 +340,28 @@ TEST(DIBWriter, RowsAreStoredBottomUpAndPadded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameBitmap, RenderOnLoadBuildsEveryFramesBitmapWhileReading) {
+    struct TRestore {
+        ~TRestore() { GIFImageRenderOnLoad = false; }
+    } restore;
+    GIFImageRenderOnLoad = true;
+    TGIFImage image;
+    image.LoadFromFile("gifrender/anim_imagemagick.gif");
+    ASSERT_EQ(image.Images().Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        TGIFSubImage* frame = image.Images().GetImage(i);
+        EXPECT_TRUE(frame->GetHasBitmap()) << i;
+        EXPECT_EQ(frame->RenderedBitmap()->Width(), frame->Width());
+        // Frames 1 to 3 have transparent pixels: their masks came with the bitmaps.
+        EXPECT_EQ(frame->TransparencyMask() != nullptr, i > 0) << i;
+    }
+    GIFImageRenderOnLoad = false;
+    TGIFImage lazy;
+    lazy.LoadFromFile("gifrender/anim_imagemagick.gif");
+    EXPECT_FALSE(lazy.Images().GetImage(0)->GetHasBitmap());
+}
+
+}  // namespace
