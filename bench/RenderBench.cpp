@@ -2,11 +2,11 @@
 // palette-to-32-bit conversion of the same frame, which is as fast as turning
 // indices into screen pixels can go and so the yardstick for the others.
 //
-// The frame is read from a GIF made by an independent encoder (the photo-like
-// picture of the decoder corpus when it is there, else the render fixture),
-// so the pixels are a real picture's. Run a Release build:
-//   cmake --preset bench && cmake --build --preset bench --target lirvane_render_bench
-//   build/bench/bench/lirvane_render_bench [--benchmark_filter=...]
+// The frame is the largest of a GIF made by an independent encoder, by
+// default the photo-like picture of the decoder corpus (bench/make_corpus.sh),
+// so the pixels are a real picture's. In a Release build:
+//   bench/make_corpus.sh build/bench/corpus
+//   build/bench/bench/gif_render_bench [FILE.gif] [--benchmark_filter=...]
 // It ends with the table of ratios the speed goals are about.
 #include <benchmark/benchmark.h>
 
@@ -26,9 +26,7 @@ namespace {
 using gif::TGIFImage;
 using gif::TGIFSubImage;
 
-#ifndef LIRVANE_RENDER_BENCH_GIF
-#define LIRVANE_RENDER_BENCH_GIF "photo.gif"
-#endif
+std::string gSubjectPath = "build/bench/corpus/photo.gif";
 
 // One loaded picture for the whole run: the largest frame of the file.
 struct TSubject {
@@ -39,7 +37,7 @@ struct TSubject {
 
     TSubject() {
         image = std::make_unique<TGIFImage>();
-        image->LoadFromFile(LIRVANE_RENDER_BENCH_GIF);
+        image->LoadFromFile(gSubjectPath);
         for (int i = 0; i < image->Images().Count(); ++i) {
             TGIFSubImage* f = image->Images().GetImage(i);
             if (!frame || std::int64_t(f->Width()) * f->Height() > pixels) {
@@ -152,13 +150,14 @@ BENCHMARK(BM_RenderDithered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneCopy)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration for the closing table.
+// Keeps each benchmark's processor time per iteration for the closing table
+// (on a busy machine the wall clock also counts time spent waiting for a core).
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+                times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -181,11 +180,16 @@ private:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (argc > 1 && argv[1][0] != '-') {
+        gSubjectPath = argv[1];
+        for (int i = 1; i + 1 < argc; ++i) argv[i] = argv[i + 1];
+        --argc;
+    }
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
-        std::printf("frame: %s, %lld pixels\n", LIRVANE_RENDER_BENCH_GIF, static_cast<long long>(Subject().pixels));
+        std::printf("frame: %s, %lld pixels\n", gSubjectPath.c_str(), static_cast<long long>(Subject().pixels));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot load %s: %s\n", LIRVANE_RENDER_BENCH_GIF, e.what());
+        std::fprintf(stderr, "cannot load %s: %s\n", gSubjectPath.c_str(), e.what());
         return 2;
     }
     TRatioReporter reporter;
