@@ -1,6 +1,5 @@
 // The process-wide side of the engine: the defaults every new image copies,
 // and start-up and shut-down.
-#include "Display.h"
 #include "GIFImage.h"
 #include "GIFMessages.h"
 #include "GIFRegistration.h"
@@ -46,14 +45,6 @@ protected:
 enum class TEngineState { esNotStarted, esStarted, esShutDown };
 TEngineState engineState = TEngineState::esNotStarted;
 std::unique_ptr<TDummyThread> idleThread;
-
-void ProbeDisplay() {
-    platform::HDC dc = platform::GetDC(nullptr);
-    const int bits = dc ? platform::GetDeviceCaps(dc, platform::BITSPIXEL) * platform::GetDeviceCaps(dc, platform::PLANES) : 0;
-    if (dc) platform::ReleaseDC(nullptr, dc);
-    PaletteDevice = bits <= 8;
-    DoAutoDither = PaletteDevice;
-}
 
 }  // namespace
 

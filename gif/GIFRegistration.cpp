@@ -1,6 +1,7 @@
 #include "GIFRegistration.h"
 
 #include "Clipboard.h"
+#include "Display.h"
 #include "GIFImage.h"
 #include "GIFMessages.h"
 #include "Picture.h"
@@ -24,5 +25,14 @@ void RegisterClipboardFormat() {
 }
 
 void UnregisterFormats() { platform::TPicture::UnregisterGraphicClass(GIFImageClass()); }
+
+// A screen whose depth cannot be read counts as a palette device.
+void ProbeDisplay() {
+    platform::HDC dc = platform::GetDC(nullptr);
+    const int bits = dc ? platform::GetDeviceCaps(dc, platform::BITSPIXEL) * platform::GetDeviceCaps(dc, platform::PLANES) : 0;
+    if (dc) platform::ReleaseDC(nullptr, dc);
+    PaletteDevice = bits <= 8;
+    DoAutoDither = PaletteDevice;
+}
 
 }  // namespace gif

@@ -10,5 +10,7 @@ void RegisterFileFormat();
 void RegisterClipboardFormat();
 // Takes TGIFImage (and classes derived from it) out of both registries.
 void UnregisterFormats();
+// Sets PaletteDevice and DoAutoDither from the screen's colour depth.
+void ProbeDisplay();
 
 }  // namespace gif

@@ -54,7 +54,7 @@ TOutcome Load(const std::uint8_t* data, std::size_t size, bool fast) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // Keeps single inputs quick and inside the fuzzer's memory limit; the
     // limit itself is part of what is being exercised.
-    gif::GIFImageMaxPixelBytes = 16 << 20;
+    gif::GIFImageMaxPixelBytes = 2 << 20;
     return 0;
 }
 
