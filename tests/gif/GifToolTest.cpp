@@ -1,0 +1,112 @@
+// lirvane-gif info: what it prints for a file with comments, a looping
+// extension and a bad block type, for a file the engine refuses, and for a
+// file that is not there.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "GifBytes.h"
+
+using namespace giftest;
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+ToolRun Tool(const std::string& args) {
+    ToolRun run;
+    const std::string command = std::string(LIRVANE_GIF_TOOL) + " " + args + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+fs::path Write(const std::string& name, const Bytes& bytes) {
+    const fs::path path = fs::temp_directory_path() / name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST(GifTool, InfoPrintsStructureExtensionsAndWarnings) {
+    GifBytes g;
+    g.Header().Screen(6, 4, 0x81, 2, 49).ColorTable(4);
+    g.Loop(3).Comment({"first", "second"});
+    g.GraphicControl(0x09, 40, 1).Descriptor(1, 1, 2, 2, 0x40).ImageData(2, EncodeLZW(2, {0, 1, 2, 3}));
+    g.Application("LIRVANE1.0x", {{0xAB, 0xCD}});
+    g.Frame(2, 1, 2, {3, 3});
+    g.Byte(0x42).Trailer();
+    const fs::path path = Write("lirvane-gif-info.gif", g.bytes);
+    const ToolRun run = Tool("info " + path.string() + " --pixels");
+    fs::remove(path);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const json info = json::parse(run.out);
+    EXPECT_EQ(info["screen"], (json{{"width", 6}, {"height", 4}}));
+    EXPECT_EQ(info["globalColors"], 4);
+    EXPECT_EQ(info["backgroundIndex"], 2);
+    EXPECT_EQ(info["aspectRatio"], 49);
+    ASSERT_EQ(info["frames"].size(), 2u);
+    const json& first = info["frames"][0];
+    EXPECT_EQ(first["left"], 1);
+    EXPECT_EQ(first["width"], 2);
+    EXPECT_EQ(first["interlaced"], true);
+    EXPECT_EQ(first["transparent"], true);
+    EXPECT_EQ(first["empty"], false);
+    EXPECT_EQ(first["localColors"], 0);
+    EXPECT_EQ(first["pixels"], "00010203");
+    ASSERT_EQ(first["extensions"].size(), 3u);
+    EXPECT_EQ(first["extensions"][0]["type"], "application");
+    EXPECT_EQ(first["extensions"][0]["identifier"], "NETSCAPE");
+    EXPECT_EQ(first["extensions"][0]["authentication"], "2.0");
+    EXPECT_EQ(first["extensions"][0]["loopCount"], 3);
+    EXPECT_EQ(first["extensions"][1]["type"], "comment");
+    EXPECT_EQ(first["extensions"][1]["text"], (json{"first", "second"}));
+    EXPECT_EQ(first["extensions"][2]["type"], "graphicControl");
+    EXPECT_EQ(first["extensions"][2]["disposal"], 2);
+    EXPECT_EQ(first["extensions"][2]["delay"], 40);
+    EXPECT_EQ(first["extensions"][2]["transparentIndex"], 1);
+    EXPECT_EQ(first["extensions"][2]["userInput"], false);
+    const json& second = info["frames"][1];
+    EXPECT_EQ(second["extensions"][0]["type"], "unknownApplication");
+    EXPECT_EQ(second["extensions"][0]["blocks"], (json{"abcd"}));
+    EXPECT_EQ(second["pixels"], "0303");
+    EXPECT_EQ(info["warnings"], (json{{{"sender", "TGIFImageList"}, {"message", "Unknown GIF block type"}},
+                                      {{"sender", "TGIFTrailer"}, {"message", "Invalid Image trailer"}}}));
+    EXPECT_FALSE(info.contains("error"));
+}
+
+TEST(GifTool, RefusedFileStillShowsWhatWasReadAndExitsOne) {
+    GifBytes g;
+    g.Header().Screen(2, 2, 0x81).ColorTable(4).Frame(2, 2, 2, {0, 1, 2, 3});
+    g.Byte(0x21).Byte(0x99).Byte(0);
+    const fs::path path = Write("lirvane-gif-refused.gif", g.bytes);
+    const ToolRun run = Tool("info " + path.string());
+    fs::remove(path);
+    EXPECT_EQ(run.exitCode, 1);
+    const json info = json::parse(run.out);
+    EXPECT_EQ(info["error"], "Unknown extension type");
+    EXPECT_EQ(info["frames"].size(), 1u);
+    EXPECT_FALSE(info["frames"][0].contains("pixels"));
+}
+
+TEST(GifTool, MissingFileExitsTwo) {
+    const ToolRun run = Tool("info /nonexistent/lirvane.gif");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Tool("").exitCode, 2);
+    EXPECT_EQ(Tool("frobnicate x.gif").exitCode, 2);
+}
+
+}  // namespace
