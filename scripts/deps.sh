@@ -6,9 +6,9 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation2
   libgtest-dev libgmock-dev nlohmann-json3-dev
-  libgif-dev libstb-dev
+  libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick python3-pil gifsicle espeak-ng sox
+  xvfb xauth xdotool imagemagick python3-pil gifsicle ffmpeg espeak-ng sox
 )
 missing=()
 for p in "${packages[@]}"; do
