@@ -61,6 +61,9 @@ void TApplication::AdoptForm(TForm* form) {
 }
 
 void TApplication::DestroyForms() {
+    // The loop is over: its quit message is taken, so waits during teardown
+    // wait for real.
+    HandOff::TakeQuit();
     mainForm_ = nullptr;
     DestroyComponents();
     terminated_ = false;  // with no form left the application may start anew
@@ -75,6 +78,8 @@ TForm* TApplication::FindForm(std::uint32_t windowId) const {
 
 void TApplication::Terminate() {
     terminated_ = true;
+    // The quit message: waits of the engine see it and give way to the loop.
+    HandOff::PostQuit(0);
     if (TBackend* b = Backend()) b->Wake();
 }
 
@@ -171,6 +176,7 @@ void TApplication::Run() {
     if (!mainForm_) return;
     mainForm_->Show();
     while (!terminated_) HandleMessage();
+    HandOff::TakeQuit();
 }
 
 }  // namespace platform

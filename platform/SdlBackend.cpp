@@ -107,7 +107,7 @@ public:
     TSdlBackend() {
         // Closing the window is the form's decision, not SDL's.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw EOSError(SDL_GetError());
+        StartVideo();
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ == static_cast<std::uint32_t>(-1)) Fail("Cannot register the wake-up event");
         ppi_ = DesktopPixelsPerInch();
@@ -122,6 +122,7 @@ public:
         setenv("SDL_VIDEO_WAYLAND_WMCLASS", utf8.c_str(), 1);
         if (windowsMade_ == 0) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver_.c_str());
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot restart the display connection");
         }
     }
@@ -199,6 +200,33 @@ public:
     }
 
 private:
+    // Only a desktop will do: SDL would otherwise fall back to drawing
+    // off screen, where nobody sees the window. A driver chosen by the user
+    // through SDL_VIDEODRIVER is taken as it is.
+    void StartVideo() {
+        if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw EOSError(SDL_GetError());
+            driver_ = SDL_GetCurrentVideoDriver();
+            return;
+        }
+        std::string errors;
+        for (const char* driver : {"x11", "wayland"}) {
+            // Without a runtime folder the Wayland library prints complaints of
+            // its own; there is no compositor to find then anyway.
+            if (!std::strcmp(driver, "wayland") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR")) {
+                errors += "; wayland: WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set";
+                continue;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                driver_ = driver;
+                return;
+            }
+            errors += std::string(errors.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+        }
+        throw EOSError(errors);
+    }
+
     bool Translate(const SDL_Event& e, TInputEvent& out) {
         if (e.type == wakeEvent_) {
             out.kind = TEventKind::evWake;
@@ -269,6 +297,7 @@ private:
     }
 
     std::uint32_t wakeEvent_ = 0;
+    std::string driver_;
     int windowsMade_ = 0;
     int ppi_ = 96;
 };

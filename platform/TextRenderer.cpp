@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -19,11 +20,32 @@ std::mutex& Lock() {
     return m;
 }
 
+// Open fonts stay open for the life of the program; they are closed at exit.
+using FontTable = std::map<std::tuple<std::string, int, int>, TTF_Font*>;
+FontTable& OpenFonts() {
+    static FontTable* fonts = new FontTable;
+    return *fonts;
+}
+
+void CloseFonts() {
+    std::lock_guard lock(Lock());
+    for (auto& [key, font] : OpenFonts()) TTF_CloseFont(font);
+    OpenFonts().clear();
+    if (TTF_WasInit()) TTF_Quit();
+    FcFini();
+}
+
+void ArrangeCleanup() {
+    static const bool arranged = (std::atexit(CloseFonts), true);
+    (void)arranged;
+}
+
 TResolvedFont ResolveUnlocked(const std::string& family, bool bold, bool italic) {
     static std::map<std::tuple<std::string, bool, bool>, TResolvedFont> cache;
     auto key = std::make_tuple(family, bold, italic);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
 
+    ArrangeCleanup();
     if (!FcInit()) throw EOSError("Cannot start fontconfig to find the font \"" + family + "\"");
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -56,6 +78,7 @@ TResolvedFont ResolveUnlocked(const std::string& family, bool bold, bool italic)
 void EnsureTtf() {
     if (TTF_WasInit()) return;
     if (TTF_Init() != 0) throw EOSError(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+    ArrangeCleanup();
 }
 
 // An open font at a pixel size, with the styles SDL_ttf has to add itself.
@@ -72,9 +95,9 @@ TTF_Font* OpenUnlocked(const TFont& f) {
                  (f.Style() & fsUnderline ? TTF_STYLE_UNDERLINE : 0) |
                  (f.Style() & fsStrikeOut ? TTF_STYLE_STRIKETHROUGH : 0);
 
-    static std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> fonts;
+    FontTable& fonts = OpenFonts();
     auto open = [&](int size) -> TTF_Font* {
-        auto key = std::make_tuple(rf.file, size, styles, false);
+        auto key = std::make_tuple(rf.file, size, styles);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
         TTF_Font* font = TTF_OpenFont(rf.file.c_str(), size);
         if (!font) throw EOSError("Cannot open the font " + rf.file + ": " + TTF_GetError());

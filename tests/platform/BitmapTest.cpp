@@ -81,6 +81,17 @@ TEST(Bitmap, StoredPictureValueIsReadToItsLastByteAndNoFurther) {
     EXPECT_EQ(bitmap->Pixels().Pixel(191, 143), clWhite);
 }
 
+TEST(Bitmap, TheProgramsOwnStoredPictureIsReadToItsLastByte) {
+    TFileStream file("../../assets/form/tform1_picture.bin", TFileMode::fmOpenRead);
+    TPicture picture;
+    picture.ReadData(file);
+    EXPECT_EQ(file.Position(), 56398);
+    EXPECT_EQ(file.Size(), 56398);
+    ASSERT_NE(picture.Graphic(), nullptr);
+    EXPECT_EQ(picture.Width(), 192);
+    EXPECT_EQ(picture.Height(), 144);
+}
+
 TEST(Bitmap, EightBitImageKeepsItsTwoEntryColourTable) {
     TBitmap b;
     b.LoadFromFile("pictures/two_colours.bmp");
