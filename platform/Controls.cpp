@@ -60,6 +60,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent) {
         parent->InsertControl(this);
         if (parentFont_) TakeParentFont();
+        if (parentColor_) color_ = parent->color_;
         Invalidate();
     }
 }
@@ -113,9 +114,21 @@ void TControl::SetVisible(bool visible) {
 }
 
 void TControl::SetColor(TColor color) {
+    parentColor_ = false;
     if (color == color_) return;
     color_ = color;
     Invalidate();
+    if (auto* w = dynamic_cast<TWinControl*>(this))
+        for (TControl* c : w->controls_)
+            if (c->parentColor_) c->color_ = color;
+}
+
+void TControl::SetParentColor(bool on) {
+    parentColor_ = on;
+    if (on && parent_) {
+        color_ = parent_->color_;
+        Invalidate();
+    }
 }
 
 void TControl::SetCaption(std::string_view caption) {

@@ -93,7 +93,10 @@ public:
 
     // --- looks ---------------------------------------------------------------------
     TColor Color() const { return color_; }
+    // Setting a colour ends the following of the parent's colour.
     void SetColor(TColor color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool on);
     // Text in the font's code page (see Font.h).
     const std::string& Caption() const { return caption_; }
     void SetCaption(std::string_view caption);
@@ -162,6 +165,7 @@ private:
     TFont font_;
     bool parentFont_ = true;
     bool takingParentFont_ = false;
+    bool parentColor_ = true;
 };
 
 // A control that paints into its window through its own canvas.

@@ -150,9 +150,13 @@ TEST_F(WindowTest, LabelGrowsAndShrinksWithItsTextAndTheAreaItLeftIsRepainted) {
     form->Font().SetName("MS Sans Serif");
     form->Font().SetHeight(-19);
     form->Font().SetStyle(fsBold);
+    form->SetColor(RGB(1, 2, 3));
     auto* label = new TLabel(form);
     label->SetParent(form);
     EXPECT_EQ(label->Font().Height(), -19);  // follows the window's font
+    EXPECT_EQ(label->Color(), RGB(1, 2, 3));  // and its colour
+    form->SetColor(kFace);
+    EXPECT_EQ(label->Color(), kFace);
     label->SetLeft(170 - 100);
     label->SetTop(60);
     label->Font().SetSize(14);
