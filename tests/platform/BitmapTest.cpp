@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Bitmap.h"
+#include "Icon.h"
 #include "Picture.h"
 #include "Streams.h"
 #include "SysUtils.h"
@@ -90,6 +91,16 @@ TEST(Bitmap, TheProgramsOwnStoredPictureIsReadToItsLastByte) {
     ASSERT_NE(picture.Graphic(), nullptr);
     EXPECT_EQ(picture.Width(), 192);
     EXPECT_EQ(picture.Height(), 144);
+}
+
+TEST(Bitmap, TheProgramsOwnIconDecodesWithItsMask) {
+    const std::vector<std::uint8_t> dib = ReadFile("../../assets/icon/mainicon.dib");
+    const TIconImage icon = DecodeIconImage(dib.data(), static_cast<std::int64_t>(dib.size()));
+    ASSERT_EQ(icon.width, 32);
+    ASSERT_EQ(icon.height, 32);
+    EXPECT_EQ(icon.argb[0] >> 24, 0u);             // a rounded corner: see-through
+    EXPECT_EQ(icon.argb[16 * 32 + 16] >> 24, 0xFFu);  // the middle: opaque
+    EXPECT_THROW(DecodeIconImage(dib.data(), 100), EInvalidGraphic);
 }
 
 TEST(Bitmap, EightBitImageKeepsItsTwoEntryColourTable) {
