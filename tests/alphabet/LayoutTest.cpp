@@ -16,9 +16,9 @@ using namespace alphabettest;
 
 namespace {
 
-using Layout = AlphabetWindow;
+using WindowLayout = AlphabetWindow;
 
-TEST_F(Layout, TheDescribedFrameAndControls) {
+TEST_F(WindowLayout, TheDescribedFrameAndControls) {
     EXPECT_EQ(form->Caption(), Utf8ToWin1251("Греческий алфавит"));
     EXPECT_EQ(Window().title, "Греческий алфавит");
     EXPECT_TRUE(Window().dialogFrame);
@@ -52,7 +52,7 @@ TEST_F(Layout, TheDescribedFrameAndControls) {
                  form->GifImage->AutoSize());
 }
 
-TEST_F(Layout, ButtonsSitInTwoRowsOfTwelve) {
+TEST_F(WindowLayout, ButtonsSitInTwoRowsOfTwelve) {
     const struct {
         int letter, left, top;
     } cases[] = {{0, 10, 20}, {11, 450, 20}, {12, 10, 60}, {23, 450, 60}};
@@ -74,7 +74,7 @@ TEST_F(Layout, ButtonsSitInTwoRowsOfTwelve) {
 
 // Corners of the released and the pressed pictures show the group box; so do
 // the inner key pixels of "0U"; every other pixel is the picture's own.
-TEST_F(Layout, ButtonCornersShowTheGroupBoxInBothPictures) {
+TEST_F(WindowLayout, ButtonCornersShowTheGroupBoxInBothPictures) {
     ShowWindow();
     for (int letter : {0, 5, 23}) {
         SCOPED_TRACE(letter);
@@ -109,7 +109,7 @@ TEST_F(Layout, ButtonCornersShowTheGroupBoxInBothPictures) {
     EXPECT_GT(inner, 0);
 }
 
-TEST_F(Layout, ThePanelShowsThePhotographBeforeAnyPress) {
+TEST_F(WindowLayout, ThePanelShowsThePhotographBeforeAnyPress) {
     ShowWindow();
     EXPECT_EQ(PanelShows(), "photograph");
 }
@@ -138,7 +138,7 @@ bool HasPixelOf(const TSurface& buffer, const TRect& area, TColor colour) {
     return false;
 }
 
-TEST_F(Layout, TheLabelFitsEachNameAndLeavesNoTrace) {
+TEST_F(WindowLayout, TheLabelFitsEachNameAndLeavesNoTrace) {
     ShowWindow();
     TLabel* label = form->NameLabel;
     ASSERT_NE(label, nullptr);
@@ -194,7 +194,7 @@ TEST_F(Layout, TheLabelFitsEachNameAndLeavesNoTrace) {
 // the check of the real window under Xvfb compares its screenshot with it.
 // LIRVANE_UPDATE_GOLDEN=1 writes the picture anew (look at it before
 // committing it).
-TEST_F(Layout, TheNameOfLetter5LooksAsKeptForTheScreenCheck) {
+TEST_F(WindowLayout, TheNameOfLetter5LooksAsKeptForTheScreenCheck) {
     ShowWindow();
     Click(5);
     EXPECT_EQ(LabelText(*form->NameLabel), "Ζ, ζ (ζήτα)");
