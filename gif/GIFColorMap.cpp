@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Bitmap.h"
+#include "Canvas.h"
 #include "GIFImage.h"
 #include "GIFMessages.h"
 #include "Streams.h"
@@ -123,6 +125,16 @@ void TGIFColorMap::ImportColorTable(const void* table, int count) {
     const auto* quad = static_cast<const std::uint8_t*>(table);
     for (int i = 0; i < count; ++i, quad += 4) entries_[i] = {quad[2], quad[1], quad[0]};
     count_ = count;
+    Changed();
+}
+
+void TGIFColorMap::ImportDIBColors(platform::TCanvas* dc) {
+    Clear();
+    const platform::TBitmap* bitmap = dc ? dc->SelectedBitmap() : nullptr;
+    if (bitmap) {
+        const auto& table = bitmap->ColorTable();
+        ImportColorTable(table.data(), std::min<int>(static_cast<int>(table.size()), kMaxColors));
+    }
     Changed();
 }
 

@@ -246,6 +246,8 @@ public:
     void ImportColorMap(const TGIFColor* entries, int count);
     // Entries stored blue, green, red, reserved.
     void ImportColorTable(const void* table, int count);
+    // The colour table of the bitmap selected into dc.
+    void ImportDIBColors(platform::TCanvas* dc);
     // A new palette the caller owns; null for an empty table.
     platform::HPALETTE ExportPalette() const;
     void Assign(const TGIFColorMap& source);

@@ -2,6 +2,8 @@
 // warning route, the extension accessors and the two registries.
 #include <gtest/gtest.h>
 
+#include "Bitmap.h"
+#include "Canvas.h"
 #include "GifTestSupport.h"
 
 using namespace giftest;
@@ -350,6 +352,54 @@ TEST(GifExtensions, TextExtensionAccessors) {
     EXPECT_EQ(text->GetColorIndex(3), 0);
     EXPECT_EQ(text->GetForegroundColor(), RGB(3, 252, 21));  // entry 3 of the helper's table
     EXPECT_EQ(text->Text, std::vector<std::string>{"hey"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GifColorMap, PalettesGoOutAndComeBackAndDropTheImagePalette) {
+    Recorded r;
+    auto& map = r.image.ColorMap();
+    EXPECT_EQ(map.ExportPalette(), nullptr);
+    map.Add(RGB(1, 2, 3));
+    map.Add(RGB(4, 5, 6));
+    map.Add(RGB(7, 8, 9));
+    platform::HPALETTE palette = map.ExportPalette();
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->Version(), 0x300);
+    ASSERT_EQ(palette->EntryCount(), 3);
+    EXPECT_EQ(palette->Entries()[1], (platform::TPaletteEntry{4, 5, 6, platform::PC_NOCOLLAPSE}));
+
+    r.image.SetPalette(platform::CreatePalette(0x300, {{9, 9, 9, 0}}));
+    ASSERT_NE(r.image.Palette(), nullptr);
+    map.Clear();
+    map.ImportPalette(palette);
+    EXPECT_EQ(map.Count(), 3);
+    EXPECT_EQ(map.GetColor(2), RGB(7, 8, 9));
+    // The change notification dropped the old palette: the image's palette
+    // now comes from the table.
+    ASSERT_NE(r.image.Palette(), nullptr);
+    EXPECT_EQ(r.image.Palette()->EntryCount(), 3);
+    platform::DeleteObject(palette);
+}
+
+TEST(GifColorMap, ImportsTheColourTableOfTheSelectedBitmap) {
+    // A 1 x 1 BMP of 8 bits with a two-entry colour table (blue, green, red, reserved).
+    const Bytes bmp = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,  // file header
+                       40, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 8, 0,  // size, width, height, planes, bits
+                       0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   // compression, image size, resolution
+                       2, 0, 0, 0, 0, 0, 0, 0,                           // colours used, important
+                       30, 20, 10, 0, 60, 50, 40, 0,                     // the colour table
+                       1, 0, 0, 0};                                      // one pixel, padded row
+    platform::TBitmap bitmap;
+    platform::TReadOnlyMemoryStream stream(bmp.data(), static_cast<std::int64_t>(bmp.size()));
+    bitmap.LoadFromStream(stream);
+    Recorded r;
+    r.image.ColorMap().ImportDIBColors(&bitmap.Canvas());
+    ASSERT_EQ(r.image.ColorMap().Count(), 2);
+    EXPECT_EQ(r.image.ColorMap().GetColor(0), RGB(10, 20, 30));
+    EXPECT_EQ(r.image.ColorMap().GetColor(1), RGB(40, 50, 60));
 }
 
 }  // namespace
