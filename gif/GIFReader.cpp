@@ -2,6 +2,7 @@
 // to a single data sub-block. Each leniency is named where it is handled.
 #include <cctype>
 #include <cstring>
+#include <new>
 
 #include "GIFImage.h"
 #include "GIFInternal.h"
@@ -47,6 +48,10 @@ void TGIFImage::LoadFromStream(TStream& stream) {
             stream.SetPosition(start);
             throw;
         }
+    } catch (const std::bad_alloc&) {
+        // Memory other than pixel buffers (those say so themselves) ran out.
+        ReportProgress(this, TProgressStage::psEnding, 0, true);
+        throw platform::EOutOfMemory("Out of memory while loading a GIF image");
     } catch (...) {
         ReportProgress(this, TProgressStage::psEnding, 0, true);
         throw;
