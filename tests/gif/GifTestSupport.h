@@ -41,13 +41,6 @@ struct Loaded {
     }
 };
 
-// Turns the decoder's fast path off for one scope.
-class ExactPathOnly {
-public:
-    ExactPathOnly() { gif::SetLZWFastPathEnabled(false); }
-    ~ExactPathOnly() { gif::SetLZWFastPathEnabled(true); }
-};
-
 inline Loaded Load(const Bytes& bytes, bool fastPath = true) {
     gif::SetLZWFastPathEnabled(fastPath);
     Loaded out;
