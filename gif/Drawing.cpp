@@ -1,10 +1,13 @@
 // Drawing frames onto a canvas: where a frame lands when the logical screen
 // is mapped onto a rectangle, plain and masked copies, tiling, and the
-// static road of the image's Draw. Animation comes with the painter.
+// image's Draw with its two roads: a still frame, or the picture a painter
+// composes over time (the painter itself is Painter.cpp).
 #include "Bitmap.h"
 #include "GIFImage.h"
 #include "MaskedCopy.h"
+#include "Painter.h"
 #include "SysUtils.h"
+#include "Tiling.h"
 
 namespace gif {
 
@@ -23,24 +26,6 @@ TRect TGIFSubImage::ScaleRect(const TRect& dest) const {
 void TGIFSubImage::Draw(TCanvas& canvas, const TRect& rect, bool transparent, bool tile) {
     StretchDraw(canvas, tile ? rect : ScaleRect(rect), transparent, tile);
 }
-
-namespace {
-
-// Tile positions: the logical screen repeats across the rectangle, so each
-// copy of the frame sits at its own offset inside each repetition, columns
-// outer and rows inner. A screen of no width or height does not repeat.
-template <class TDrawAt>
-void ForEachTile(const TRect& rect, int left, int top, int stepX, int stepY, TDrawAt drawAt) {
-    for (int x = rect.Left + left; x < rect.Right; x += stepX) {
-        for (int y = rect.Top + top; y < rect.Bottom; y += stepY) {
-            drawAt(x, y);
-            if (stepY <= 0) break;
-        }
-        if (stepX <= 0) break;
-    }
-}
-
-}  // namespace
 
 void TGIFSubImage::StretchDraw(TCanvas& canvas, const TRect& rect, bool transparent, bool tile) {
     const bool masked = transparent && HasTransparency && HasMask();
@@ -86,17 +71,55 @@ void TGIFImage::Draw(TCanvas& canvas, const TRect& rect) {
         ~TReset() { flag = false; }
     } reset{InDraw};
 
-    // The static road; an animated image shows its composed picture while it
-    // has one. Until animation arrives, other animated images draw their
-    // frame as a still.
-    const bool still = images_->Count() == 1 || !DrawOptions.Contains(goAnimate);
-    if (!still && imageBitmap_ && !DrawOptions.Contains(goDirectDraw)) {
+    // The static road: one frame, drawn at once.
+    if (images_->Count() == 1 || !DrawOptions.Contains(goAnimate)) {
+        const int index = ForceFrame >= 0 && ForceFrame < images_->Count() ? ForceFrame : 0;
+        images_->GetImage(index)->Draw(canvas, rect, DrawOptions.Contains(goTransparent),
+                                       DrawOptions.Contains(goTile));
+        return;
+    }
+
+    // The animated road. While there is a composed picture, a repaint only
+    // copies it; an animation that has ended keeps showing its last picture.
+    const bool direct = DrawOptions.Contains(goDirectDraw);
+    if (imageBitmap_ && !direct) {
         DrawImageBitmap(canvas, rect);
         return;
     }
-    const int index = ForceFrame >= 0 && ForceFrame < images_->Count() ? ForceFrame : 0;
-    images_->GetImage(index)->Draw(canvas, rect, DrawOptions.Contains(goTransparent),
-                                   DrawOptions.Contains(goTile));
+    platform::TThreadList<TGIFPainter*>::TLocked locked(PainterList);
+    // The running animation already serves this request. A painter that has
+    // been stopped serves nothing any more, so it is replaced below.
+    if (ActivePainter && !ActivePainter->Terminated() && ActivePainter->TargetCanvas == &canvas &&
+        ActivePainter->TargetRect == rect)
+        return;
+    StopDraw();
+
+    // The painter composes into the image's own bitmap, starting from what the
+    // destination showed, or (goDirectDraw) straight onto the destination.
+    TCanvas* target = &canvas;
+    TRect targetRect = rect;
+    if (!direct) {
+        platform::TBitmap* bitmap = NewBitmap();
+        targetRect = platform::Rect(0, 0, bitmap->Width(), bitmap->Height());
+        bitmap->Canvas().CopyRect(targetRect, canvas, rect);
+        target = &bitmap->Canvas();
+    }
+    InternalPaint(&ActivePainter, *target, targetRect, DrawOptions);
+    if (!ActivePainter) return;
+    ActivePainter->Start();
+    if (direct) return;
+
+    // The first frame is shown with this paint: wait for the painter to
+    // compose it, running the hand-off (its paints come through there).
+    for (;;) {
+        const std::uint64_t seen = platform::HandOff::ChangeCount();
+        if (!ActivePainter || ActivePainter->Terminated() || ActivePainter->FirstFramePainted()) break;
+        const auto result = platform::HandOff::Drain();
+        // A quit stays for the main loop; this paint shows nothing more.
+        if (result == platform::HandOff::TDrainResult::drQuit) return;
+        if (result == platform::HandOff::TDrainResult::drNone) platform::HandOff::AwaitChange(seen);
+    }
+    DrawImageBitmap(canvas, rect);
 }
 
 void TGIFImage::DrawImageBitmap(TCanvas& canvas, const TRect& rect) {
@@ -114,6 +137,11 @@ void TGIFImage::DrawImageBitmap(TCanvas& canvas, const TRect& rect) {
 
 void TGIFImage::SetDrawOptions(TGIFDrawOptions value) {
     if (value == DrawOptions) return;
+    {
+        // Stopped, not waited for: the next Draw waits for it.
+        platform::TThreadList<TGIFPainter*>::TLocked locked(PainterList);
+        if (ActivePainter) ActivePainter->Stop();
+    }
     DrawOptions = value;
     // Everything rendered depends on the options: render again on next draw.
     Pack();

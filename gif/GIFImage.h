@@ -22,6 +22,7 @@
 #include "Palette.h"
 #include "Resources.h"
 #include "SysUtils.h"
+#include "ThreadList.h"
 #include "Threads.h"
 #include "Types.h"
 
@@ -129,6 +130,9 @@ class TGIFSubImage;
 class TGIFHeader;
 class TGIFExtension;
 class TMaskBits;
+class TGIFPainter;  // Painter.h
+// A variable that refers to a painter (the image's ActivePainter).
+using PGIFPainter = TGIFPainter**;
 
 // ---------------------------------------------------------------- items and lists
 
@@ -538,6 +542,36 @@ public:
     void SetAnimate(bool value);
     // Stored without a range check; Draw ignores an index outside the frames.
     void SetForceFrame(int value);
+
+    // ---- animation (ImagePainting.cpp; Draw's animated road in Drawing.cpp)
+
+    // A painter for rect of canvas, listed in PainterList and set into slot
+    // when one is given. An asynchronous one comes back not yet started; a
+    // synchronous one (no goAsync, or a lone frame) plays to its end here and
+    // null comes back, its error raised again here. Null for an image
+    // without frames or an empty rectangle.
+    TGIFPainter* InternalPaint(PGIFPainter slot, platform::TCanvas& canvas, const platform::TRect& rect,
+                               TGIFDrawOptions options);
+    // InternalPaint without a slot, then started.
+    TGIFPainter* Paint(platform::TCanvas& canvas, const platform::TRect& rect, TGIFDrawOptions options);
+    // Ends ActivePainter, waits for its clean-up, then drops ImageBitmap. A
+    // quit posted meanwhile is left for the main loop and the call returns.
+    void StopDraw();
+    // Stop every painter and wait for each; without a hand-off, or on a quit,
+    // the remaining asynchronous ones are ended forcibly. Drops ImageBitmap.
+    void PaintStop();
+    void PaintStart();
+    // Pauses every painter: it does nothing more until resumed or stopped.
+    void PaintPause();
+    void PaintResume();
+    void PaintRestart();
+    // Clamped to 0..1000; passed on to ActivePainter only.
+    void SetAnimationSpeed(int value);
+
+    // Every live painter of the image; the lock also guards ActivePainter.
+    platform::TThreadList<TGIFPainter*> PainterList;
+    // The painter Draw started, or null.
+    TGIFPainter* ActivePainter = nullptr;
 
     // Settings copied from the process-wide defaults at construction.
     TGIFDrawOptions DrawOptions;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "GIFImage.h"
+#include "Painter.h"
 #include "GIFMessages.h"
 #include "Streams.h"
 
@@ -312,6 +313,13 @@ TGIFImage::TGIFImage()
 }
 
 TGIFImage::~TGIFImage() {
+    PaintStop();
+    {
+        // Painters still listed (only a synchronous one further up the stack
+        // can be) lose the image.
+        platform::TThreadList<TGIFPainter*>::TLocked locked(PainterList);
+        for (TGIFPainter* painter : *locked) painter->Detach();
+    }
     Clear();
     FreeBitmap();
     images_.reset();
@@ -319,8 +327,9 @@ TGIFImage::~TGIFImage() {
     SetPalette(nullptr);
 }
 
-// Painters arrive with animation; until then an image has none to stop.
 void TGIFImage::Clear() {
+    // The frames go below: no painter may be reading them then.
+    PaintStop();
     FreeBitmap();
     images_->Clear();
     header_->ColorMap().Clear();

@@ -3,6 +3,7 @@
 // image's transparency query.
 #include "Bitmap.h"
 #include "GIFImage.h"
+#include "Painter.h"
 
 namespace gif {
 
@@ -40,7 +41,16 @@ TBitmap* TGIFImage::NewBitmap() {
     return bitmap;
 }
 
-void TGIFImage::FreeBitmap() { imageBitmap_.reset(); }
+void TGIFImage::FreeBitmap() {
+    if (!imageBitmap_) return;
+    {
+        // A painter composing into the bitmap must not paint into it once it
+        // is gone: stopped, it paints nothing more (the next Draw waits for it).
+        platform::TThreadList<TGIFPainter*>::TLocked locked(PainterList);
+        if (ActivePainter && ActivePainter->TargetCanvas == &imageBitmap_->Canvas()) ActivePainter->Stop();
+    }
+    imageBitmap_.reset();
+}
 
 void TGIFImage::Pack() {
     FreeBitmap();

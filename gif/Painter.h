@@ -1,0 +1,126 @@
+// The animation painter: plays the frames of one image onto one canvas
+// rectangle, waiting each frame's delay, composing by the disposal method of
+// the frame before, repeating passes as the looping extension asks, and
+// calling the image's hooks along the way.
+//
+// An asynchronous painter (goAsync) is a thread that only keeps time and
+// chooses frames: every paint, render and hook runs on the GUI thread through
+// the hand-off while the painter waits. A synchronous one runs the same loop
+// inside the call that made it. All time comes from the time source.
+#pragma once
+
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "Bitmap.h"
+#include "Event.h"
+#include "GIFImage.h"
+#include "Threads.h"
+
+namespace gif {
+
+class TGIFPainter : public platform::TThread {
+public:
+    // Made suspended; the image's InternalPaint lists it and starts it.
+    TGIFPainter(TGIFImage* image, platform::TCanvas* canvas, const platform::TRect& rect, TGIFDrawOptions options);
+    // The same, and the slot (when given) is set to this painter; the
+    // painter's clean-up sets it back to null while it still refers to it.
+    TGIFPainter(PGIFPainter slot, TGIFImage* image, platform::TCanvas* canvas, const platform::TRect& rect,
+                TGIFDrawOptions options);
+    // A synchronous painter cleans up first (DoOnTerminate).
+    ~TGIFPainter() override;
+    std::string ClassName() const override { return "TGIFPainter"; }
+
+    // With goAsync: runs (or resumes) the thread; otherwise nothing.
+    void Start();
+    // Ends the painter at its next check: no paint or hook runs after this.
+    // A waiting painter wakes at once, a paused one is resumed so it can end.
+    void Stop();
+    // Back to frame 0 and OnAnimationStart, while the loop runs.
+    void Restart();
+    // Clamped to 0..1000 percent. A waiting asynchronous painter paints its
+    // next frame at once; a synchronous one starts again from frame 0.
+    void SetAnimationSpeed(int value);
+    int AnimationSpeed() const { return animationSpeed_; }
+    // Chooses the next frame when called from OnAfterFrame; ignored outside
+    // 0..frame count - 1.
+    void SetActiveImage(int index);
+    // The frame being shown; -1 when not playing.
+    int ActiveImage() const { return activeImage_; }
+    bool FirstFramePainted() const { return firstFramePainted_; }
+    bool IsAsync() const { return PaintOptions.Contains(goAsync); }
+
+    // The frame loop: the thread body of an asynchronous painter, called
+    // directly for a synchronous one.
+    void Execute() override;
+    // The two ways of painting the current frame (GUI thread): straight onto
+    // the target, or composed with the disposal methods.
+    void DoPaint();
+    void DoPaintFrame();
+    // Runs op on the GUI thread (directly without goAsync); does nothing once
+    // the painter is terminated, there included.
+    void DoSynchronize(const std::function<void()>& op);
+    // The clean-up, run once on the GUI thread: off the image's list, out of
+    // the slot, buffers and wake event freed.
+    void DoOnTerminate();
+    // The forced end, for an image that cannot wait for this painter: from
+    // now on its thread never touches the image, its frames or any canvas; it
+    // ends and frees itself on its own. The caller takes it off the list.
+    void Abandon();
+    // The image is going: the painter lets go of it and ends at its next look.
+    void Detach();
+
+    // The error that ended the loop (its message; the error itself for a
+    // synchronous painter's caller), or none.
+    std::string CapturedError;
+    std::exception_ptr CapturedException;
+
+    TGIFImage* OwnerImage() const;
+    platform::TCanvas* const TargetCanvas;
+    const platform::TRect TargetRect;
+    const TGIFDrawOptions PaintOptions;
+    const platform::TColor ClearColor;
+    platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;
+
+    // The composition buffers, present when the image uses dmBackground or
+    // dmPrevious (the snapshot only with goTransparent).
+    platform::TBitmap* ComposeBuffer() const { return composeBuffer_.get(); }
+    platform::TBitmap* RestoreBuffer() const { return restoreBuffer_.get(); }
+    platform::TBitmap* BackgroundSnapshot() const { return backgroundSnapshot_.get(); }
+    int CurrentDisposal() const { return currentDisposal_; }
+    int PreviousDisposal() const { return previousDisposal_; }
+
+private:
+    template <class TRead>
+    bool ReadImage(TRead read) const;
+    int FrameCount() const;
+    void FireEvent(const platform::TNotifyEvent& hook);
+    void DoEvent();
+    // The wait before a frame (Timing); returns with the delay consumed.
+    void WaitForFrame(std::int32_t& nextDelay, std::uint32_t& lastTime, std::int32_t& oldDelay);
+    void ClearFrameArea(TGIFSubImage& frame);
+    void FreeBuffers();
+
+    mutable std::mutex imageLock_;  // guards ownerImage_ against the forced end
+    TGIFImage* ownerImage_;
+    PGIFPainter ownerSlot_ = nullptr;
+    std::atomic<int> animationSpeed_;
+    std::atomic<int> activeImage_{-1};
+    std::atomic<bool> restartRequested_{false};
+    std::atomic<bool> firstFramePainted_{false};
+    int currentDisposal_ = dmNoDisposal;
+    int previousDisposal_ = dmNoDisposal;
+    std::unique_ptr<platform::TBitmap> composeBuffer_;
+    std::unique_ptr<platform::TBitmap> restoreBuffer_;
+    std::unique_ptr<platform::TBitmap> backgroundSnapshot_;
+    platform::TCanvas* validatedDC_ = nullptr;
+    std::unique_ptr<platform::TEvent> wakeEvent_;
+    const platform::TNotifyEvent* pendingEvent_ = nullptr;
+    bool cleanedUp_ = false;
+};
+
+}  // namespace gif
