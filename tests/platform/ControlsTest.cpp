@@ -338,6 +338,35 @@ TEST(Placement, DensityScalingUsesTheMeasuredTextHeight) {
     EXPECT_NEAR(twice.Apply(182), 2 * 182, 182 / 10);
 }
 
+TEST_F(WindowTest, ADescribedWindowIsScaledOnADenserScreen) {
+    auto& backend = static_cast<THeadlessBackend&>(*Backend());
+    form->SetClientSize(713, 182);
+    form->Font().SetName("MS Sans Serif");
+    form->Font().SetHeight(-19);
+    form->Font().SetStyle(fsBold);
+    auto* box = new TGroupBox(form);
+    box->SetParent(form);
+    box->SetBounds(496, 2, 215, 175);
+    box->Font().SetHeight(-11);
+    auto* image = new TImage(form);
+    image->SetParent(box);
+    image->SetBounds(10, 20, 192, 144);
+
+    form->ScaleForDensity(96);  // the design density: nothing moves
+    EXPECT_EQ(form->ClientWidth(), 713);
+    EXPECT_EQ(box->BoundsRect(), Bounds(496, 2, 215, 175));
+
+    TDisplayInfo dense = backend.Display();
+    dense.pixelsPerInch = 192;
+    backend.SetDisplay(dense);
+    form->ScaleForDensity(96);
+    EXPECT_EQ(form->Font().Height(), -38);
+    EXPECT_NEAR(form->ClientWidth(), 2 * 713, 713 / 10);
+    EXPECT_NEAR(box->Left(), 2 * 496, 496 / 10);
+    EXPECT_NEAR(image->Width(), 2 * 192, 192 / 10);
+    EXPECT_NEAR(box->Font().Height(), -22, 3);
+}
+
 TEST_F(WindowTest, ShowingCentresTheWindowWithItsFrameOnce) {
     auto& backend = static_cast<THeadlessBackend&>(*Backend());
     backend.NewWindowFrame = {2, 25, 2, 2};
