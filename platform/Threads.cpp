@@ -448,7 +448,8 @@ void TThread::Run() {
         } catch (...) {
         }
     }
-    const bool freeSelf = FreeOnTerminate;
+    // One destroyed before it ran is being freed by its destroyer already.
+    const bool freeSelf = FreeOnTerminate && !cancelled_;
     {
         // Under the queue's lock, so a GUI thread in WaitFor cannot miss it.
         Queue& q = TheQueue();
