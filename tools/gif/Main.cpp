@@ -20,6 +20,9 @@ const TCommand kCommands[] = {
     {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]\n"
                "                       frame N (default 0) drawn as a still image, as PNG",
      giftool::RenderCommand},
+    {"frames", "frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]\n"
+               "                       plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines",
+     giftool::FramesCommand},
 };
 
 int Usage() {

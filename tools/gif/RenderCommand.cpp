@@ -22,31 +22,6 @@ int BadUsage(const std::string& why) {
     return kExitCannotOpen;
 }
 
-bool ParseColour(const std::string& text, platform::TColor& colour) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    unsigned value = 0;
-    for (std::size_t i = 1; i < 7; ++i) {
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                        : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0) return false;
-        value = value * 16 + static_cast<unsigned>(digit);
-    }
-    colour = platform::RGB(static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-                           static_cast<std::uint8_t>(value));
-    return true;
-}
-
-bool ParseFrame(const std::string& text, int& frame) {
-    if (text.empty() || text.size() > 9) return false;
-    frame = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        frame = frame * 10 + (c - '0');
-    }
-    return true;
-}
-
 }  // namespace
 
 int RenderCommand(const std::vector<std::string>& args) {
@@ -61,7 +36,7 @@ int RenderCommand(const std::vector<std::string>& args) {
         } else if (a == "--frame" || a == "--canvas") {
             if (i + 1 == args.size()) return BadUsage(a + " needs a value");
             const std::string& value = args[++i];
-            if (a == "--frame" && !ParseFrame(value, frame))
+            if (a == "--frame" && !ParseCount(value, frame))
                 return BadUsage("--frame wants a frame number, not '" + value + "'");
             if (a == "--canvas" && !ParseColour(value, canvasColour))
                 return BadUsage("--canvas wants a colour as #RRGGBB, not '" + value + "'");
