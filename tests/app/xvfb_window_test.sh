@@ -50,6 +50,10 @@ cleanup() {
 trap cleanup EXIT
 
 cd "$source"  # the folder that holds Gifs/
+# In a sanitizer build, leaks are the headless tests' business: on a real
+# display SDL loads D-Bus at run time, which keeps a few allocations of its own
+# that LeakSanitizer reports once the library is gone and cannot be named.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$binary" 2>"$work/stderr" &
 pid=$!
 
