@@ -54,4 +54,9 @@ for i, (box, colour) in enumerate([((0, 0, 15, 9), 1), ((4, 2, 11, 7), 2), ((8, 
 frames[0].save("pil_disposals.gif", save_all=True, append_images=frames[1:], duration=[100, 80, 60, 120],
                disposal=[1, 2, 3, 1], transparency=0, loop=0, optimize=False)
 PYEOF
-echo made: gs_disposals.gif im_previous.gif pil_disposals.gif
+# ImageMagick: a 300 x 200 animation, larger than the writing panel, played
+# once: red with a blue corner the panel cuts off, then green.
+$IM -delay 10 -size 300x200 xc:'#c02020' -fill '#2040c0' -draw 'rectangle 192,144 299,199' \
+    \( -size 300x200 xc:'#20a040' \) -loop 1 im_large_once.gif
+
+echo made: gs_disposals.gif im_previous.gif pil_disposals.gif im_large_once.gif
