@@ -34,4 +34,4 @@ for i in range(120):
     frames.append(f.convert("P", palette=Image.ADAPTIVE, colors=256, dither=Image.FLOYDSTEINBERG))
 frames[0].save("animation.gif", save_all=True, append_images=frames[1:], duration=40, loop=0)
 PYEOF
-ls -l "$out"
+ls -l .
