@@ -28,6 +28,7 @@ protected:
     }
     void TearDown() override {
         AlphabetWindow::TearDown();
+        clock.RunUntilIdle();  // painters' threads end just after their clean-up
         EXPECT_EQ(HandOff::RunningWorkers(), 0);
         SetTimeSource(nullptr);
     }
@@ -104,6 +105,7 @@ TEST_F(WritingPanel, ClosingMidAnimationEndsCleanly) {
     HandleQueued();
     EXPECT_TRUE(Application.Terminated());
     Application.DestroyForms();  // the panel's image stops its painter here
+    clock.RunUntilIdle();
     EXPECT_EQ(HandOff::RunningWorkers(), 0);
     EXPECT_TRUE(NewBoxes().empty());
 }
