@@ -4,6 +4,10 @@
 # tell from the panel's pixels which one is shown, and a PNG under a GIF name
 # for the unreadable-animation case. The files are committed; run this only to
 # remake them.
+# label_after_5.png is not made here: it is the headless window's area below
+# the letters after a click on letter 5, written by
+#   LIRVANE_UPDATE_GOLDEN=1 alphabet_window_tests --gtest_filter='*Letter5*'
+# and compared with the real window by tests/app/xvfb_window_test.sh.
 set -euo pipefail
 cd "$(dirname "$0")"
 IM=/usr/bin/convert
