@@ -13,10 +13,13 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "Bitmap.h"
+#include "DIBWriter.h"
+#include "FrameRender.h"
 #include "GIFImage.h"
 #include "Streams.h"
 #include "SysUtils.h"
@@ -111,6 +114,43 @@ void BM_RenderDithered(benchmark::State& state) {
     Count(state);
 }
 
+// The row work of the two paths alone, into plain memory, without the
+// bitmap around it: where the dithered path's time goes.
+class TPlainRows final : public gif::TDIB {
+public:
+    TPlainRows(int width, int height)
+        : TDIB(nullptr, platform::TPixelFormat::pf8bit), width_(width),
+          pixels_(static_cast<std::size_t>(width) * height) {}
+    std::uint8_t* RowPointer(int row) override { return pixels_.data() + static_cast<std::size_t>(width_) * row; }
+
+private:
+    int width_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+void BM_DirectRows(benchmark::State& state) {
+    TSubject& s = Subject();
+    TPlainRows rows(s.frame->Width(), s.frame->Height());
+    for (auto _ : state) {
+        gif::RenderDirectRows(s.frame->PixelData(), s.frame->Width(), s.frame->Height(), rows, nullptr, 0, nullptr);
+        benchmark::ClobberMemory();
+    }
+    Count(state);
+}
+
+void BM_DitheredRows(benchmark::State& state) {
+    TSubject& s = Subject();
+    const gif::TGIFColorMap& map = s.frame->ActiveColorMap();
+    TPlainRows rows(s.frame->Width(), s.frame->Height());
+    for (auto _ : state) {
+        gif::RenderDitheredRows(s.frame->PixelData(), s.frame->Width(), s.frame->Height(),
+                                reinterpret_cast<const std::uint8_t*>(map.Data()), map.Count(), rows, nullptr, 0,
+                                nullptr);
+        benchmark::ClobberMemory();
+    }
+    Count(state);
+}
+
 // Rendering and drawing: what the first paint of a still image costs.
 void BM_RenderAndDraw(benchmark::State& state) {
     TSubject& s = Subject();
@@ -147,6 +187,8 @@ BENCHMARK(BM_PlainConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderAndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDithered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitheredRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneCopy)->Unit(benchmark::kMillisecond);
 
@@ -155,9 +197,16 @@ BENCHMARK(BM_OneCopy)->Unit(benchmark::kMillisecond);
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times_[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        // With --benchmark_repetitions the median of the repetitions counts.
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name))
+                times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                medians_.insert(run.run_name.function_name);
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {
@@ -169,11 +218,13 @@ public:
         std::printf("\n%-40s %8s %8s\n", "ratio", "measured", "goal");
         std::printf("%-40s %8.2f %8s\n", "render+draw / plain conversion", ratio("BM_RenderAndDraw", "BM_PlainConversion"), "<= 3");
         std::printf("%-40s %8.2f %8s\n", "dithered / direct render", ratio("BM_RenderDithered", "BM_RenderDirect"), "<= 5");
+        std::printf("%-40s %8.2f %8s\n", "dithered / direct rows alone", ratio("BM_DitheredRows", "BM_DirectRows"), "");
         std::printf("%-40s %8.2f %8s\n", "repaint / one copy", ratio("BM_Repaint", "BM_OneCopy"), "~1");
     }
 
 private:
     std::map<std::string, double> times_;
+    std::set<std::string> medians_;
 };
 
 }  // namespace

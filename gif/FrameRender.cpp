@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "ColorLookup.h"
 #include "DIBWriter.h"
 #include "FloydSteinberg.h"
@@ -101,68 +103,81 @@ void RenderDitheredRowsExact(const std::uint8_t* pixels, int width, int height,
 
 // ---------------------------------------------------------------- fast path
 //
-// The same arithmetic as the ditherer classes, fused into one loop: the three
-// channels' error rows interleaved, the running values in locals, and the
-// web-palette quantisation of a channel value read from one table that also
-// gives the error and the carry. Every value the loop sees is bounded: errors
-// lie in -3..47, so cells and carries stay within a few hundred and a pixel
-// plus its share of error within -3..303, inside the table's range.
+// The same arithmetic as the ditherer classes, fused into one loop. What makes
+// it slow is that each pixel needs the previous pixel's carry, per channel: a
+// chain through the whole row. The loop keeps that chain down to one table
+// read per pixel and channel: the table is indexed by the channel's value
+// times 16 plus its share of error before the division (u below), so that the
+// part known early (colour, cell) goes into the table address and the carry is
+// the index. Everything else (the level, the cells for the next row) hangs off
+// the chain and overlaps with it; the three channels' chains overlap too.
+//
+// Bounds: errors lie in -3..47, so a cell (3e + 5e' + e'') lies in -27..423,
+// a carry (7e) in -21..329, and u = 16 x channel + cell + 8 + carry in
+// -40..4840, inside the table.
 
 namespace {
 
 struct TQuantEntry {
-    std::int16_t carry;  // 7 x error: what the next pixel of the row receives
-    std::int8_t error;   // clamped value minus the web level's value
-    std::uint8_t level;  // 0..5
+    std::uint16_t carry;  // 7 x error + kCarryBias: the next pixel's table index
+    std::int8_t error;    // clamped value minus the web level's value
+    std::uint8_t level;   // 0..5
 };
 
-constexpr int kQuantBias = 256;  // table index of the value 0
+constexpr int kCarryBias = 21;   // 7 x the most negative error
+constexpr int kQuantLow = -64;   // lowest u in the table
+constexpr int kQuantHigh = 4928; // one past the highest
 
 struct TQuantTable {
-    std::array<TQuantEntry, 3 * kQuantBias> entries{};
+    std::array<TQuantEntry, kQuantHigh - kQuantLow> entries{};
     TQuantTable() {
-        for (int i = 0; i < 3 * kQuantBias; ++i) {
-            const int v = std::clamp(i - kQuantBias, 0, 255);
+        for (int u = kQuantLow; u < kQuantHigh; ++u) {
+            // u >> 4 rounds the share down; the loop turns negative inexact
+            // shares toward zero by reading 15 entries further on.
+            const int v = std::clamp(u >> 4, 0, 255);
             const int level = TNetscapeColorLookup::Level(static_cast<std::uint8_t>(v));
             const int error = v - 51 * level;
-            entries[i] = {static_cast<std::int16_t>(7 * error), static_cast<std::int8_t>(error),
-                          static_cast<std::uint8_t>(level)};
+            entries[u - kQuantLow] = {static_cast<std::uint16_t>(7 * error + kCarryBias),
+                                      static_cast<std::int8_t>(error), static_cast<std::uint8_t>(level)};
         }
     }
 };
 
+// Entry for u = 0.
 const TQuantEntry* QuantTable() {
     static const TQuantTable table;
-    return table.entries.data() + kQuantBias;
+    return table.entries.data() - kQuantLow;
 }
 
-// One channel of one pixel; returns the web level. prepared is 16 x the
-// channel value + the cell + 8, all known before the previous pixel is done,
-// so that only one addition, one shift and one table read lie on the path of
-// the carry from pixel to pixel.
-inline int DitherChannel(std::intptr_t prepared, std::int32_t& cell, std::intptr_t& carry, std::int32_t& below,
-                         std::int32_t& belowBehind, std::intptr_t value16, const TQuantEntry* quant) {
-    const std::intptr_t u = prepared + carry;
-    // u >> 4 is the value plus its share of error rounded down; the share is
-    // rounded toward zero, one more for a negative inexact share (rare).
-    std::intptr_t v = u >> 4;
-    if (__builtin_expect(u < value16 && (u & 15) != 0, 0)) ++v;
-    const TQuantEntry& q = quant[v];
-    const std::int32_t e = q.error;
-    carry = q.carry;
-    // An exact pixel leaves the cell and the pending sums as they are.
-    if (e != 0) {
-        cell = belowBehind + 3 * e;
-        belowBehind = below + 5 * e;
-        below = e;
-    }
-    return q.level;
-}
-
-// A frame colour as the loop wants it: each channel times 16.
-struct TColour16 {
-    std::int32_t r, g, b, unused;
+// A frame colour as the loop wants it: per channel, the table entry for
+// u = 16 x channel + 8 + (cell - kCarryBias), so that the cell selects the
+// entry row and the carry the entry in it.
+struct TColourRows {
+    const TQuantEntry* r;
+    const TQuantEntry* g;
+    const TQuantEntry* b;
+    const TQuantEntry* unused;
 };
+
+// One channel of one pixel: reads the channel's entry and moves the carry on.
+// cell is the channel's cell as the row before left it.
+inline const TQuantEntry& DitherChannel(const TQuantEntry* colourRow, std::int32_t cell, std::uint32_t& carry) {
+    const TQuantEntry* at = colourRow + cell;
+    // Keeps the address apart from the carry: the read on the chain is then
+    // at[carry] alone, not an addition and a read.
+    asm("" : "+r"(at));
+    const TQuantEntry* q = at + carry;
+    // The share (cell + carry + 8) div 16 rounds toward zero: for a negative
+    // share that is one more than u >> 4 unless it is whole. Rare, so a branch
+    // the predictor gets right (the empty asm keeps it a branch), not a data
+    // dependence on the chain.
+    if (__builtin_expect(static_cast<std::int32_t>(carry) < kCarryBias - 8 - cell, 0)) {
+        q += 15;
+        asm volatile("" : "+r"(q));
+    }
+    carry = q->carry;
+    return *q;
+}
 
 // The mask cursor of a row: a byte and the bit of the next pixel in it.
 struct TMaskCursor {
@@ -170,15 +185,17 @@ struct TMaskCursor {
     unsigned bit;
 };
 
-// One row in one direction (kStep +1 or -1); returns where the error cursor
-// ended. Transparent pixels (kMask) get their mask bit and are skipped.
+// The first pass over a row, in one direction (kStep +1 or -1): the carries
+// from pixel to pixel, the web indices, and each dithered pixel's errors put
+// beside its cells (errors[i] for cells[i]). Transparent pixels (kMask) get
+// their mask bit and are skipped. Returns how many pixels were dithered.
 template <int kStep, bool kMask>
-std::int32_t* DitherRow(const std::uint8_t* source, std::uint8_t* row, int width, std::int32_t* cursor,
-                        const TColour16* colours, const TQuantEntry* quant, TMaskCursor maskCursor,
-                        std::uint8_t transparentIndex, bool& maskHasBit) {
-    std::intptr_t carryR = 0, carryG = 0, carryB = 0;
-    std::int32_t belowR = 0, belowG = 0, belowB = 0, behindR = 0, behindG = 0, behindB = 0;
+int DitherRow(const std::uint8_t* source, std::uint8_t* row, int width, const std::int16_t* cursor,
+              std::int16_t* errors, const TColourRows* colours, TMaskCursor maskCursor,
+              std::uint8_t transparentIndex, bool& maskHasBit) {
+    std::uint32_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
     int x = kStep > 0 ? 0 : width - 1;
+    int dithered = 0;
     for (int n = width; n > 0; --n, x += kStep) {
         const std::uint8_t index = source[x];
         if constexpr (kMask) {
@@ -196,25 +213,136 @@ std::int32_t* DitherRow(const std::uint8_t* source, std::uint8_t* row, int width
             }
             if (skip) continue;  // neither uses nor moves the error cursor
         }
-        const TColour16& c = colours[index];
-        const int r = DitherChannel(c.r + cursor[0] + 8, cursor[0], carryR, belowR, behindR, c.r, quant);
-        const int g = DitherChannel(c.g + cursor[1] + 8, cursor[1], carryG, belowG, behindG, c.g, quant);
-        const int b = DitherChannel(c.b + cursor[2] + 8, cursor[2], carryB, belowB, behindB, c.b, quant);
-        row[x] = static_cast<std::uint8_t>(36 * r + 6 * g + b);
+        const TColourRows& c = colours[index];
+        const TQuantEntry& r = DitherChannel(c.r, cursor[0], carryR);
+        const TQuantEntry& g = DitherChannel(c.g, cursor[1], carryG);
+        const TQuantEntry& b = DitherChannel(c.b, cursor[2], carryB);
+        errors[0] = r.error;
+        errors[1] = g.error;
+        errors[2] = b.error;
+        row[x] = static_cast<std::uint8_t>(36 * r.level + 6 * g.level + b.level);
         cursor += 3 * kStep;
+        errors += 3 * kStep;
+        ++dithered;
     }
-    cursor[0] = behindR;
-    cursor[1] = behindG;
-    cursor[2] = behindB;
-    return cursor;
+    return dithered;
 }
 
+// The second pass: the cells for the next row from the errors of the first.
+// Walking a channel's dithered pixels in scan order, a pixel with error e
+// gets behind + 3e in its cell, where behind = e'' + 5e' from the two errors
+// before it; an exact pixel (e = 0) keeps its cell and passes over, so the
+// two errors are the last two that were not 0. Where e and the two before it
+// are all non-zero that is just 3e + 5e' + e'' from the neighbouring cells'
+// errors, which SSE2 does 8 cells at a time; the few cells after a zero are
+// then redone one by one.
+//
+// errors and cells line up (3 per column); the columns the row used run from
+// start, step apart, count of them, and the errors of the two columns before
+// start are 0 (never written). The cell after the last gets behind.
+class TErrorSpreader {
+public:
+    TErrorSpreader(std::int16_t* cells, const std::int16_t* errors, int start, int step, int count)
+        : cells_(cells), errors_(errors), start_(start), step_(step), count_(count) {}
+
+    void Run() {
+        if (count_ > 0) {
+            const int lo = step_ > 0 ? start_ : start_ - (count_ - 1), hi = step_ > 0 ? start_ + count_ : start_ + 1;
+            Convolve(3 * lo, 3 * hi);
+            for (const int i : zeros_) RedoAfterZero(i % 3, (i / 3 - start_) * step_);
+        }
+        for (int c = 0; c < 3; ++c) {
+            std::int32_t below, behind;
+            History(c, count_, below, behind);
+            cells_[3 * Column(count_) + c] = static_cast<std::int16_t>(behind);
+        }
+    }
+
+private:
+    int Column(int k) const { return start_ + k * step_; }
+    std::int32_t Error(int c, int k) const { return errors_[3 * Column(k) + c]; }
+
+    void Convolve(int from, int to) {
+        const int back = -3 * step_;  // one pixel back in scan order
+        const std::int16_t* e = errors_;
+        std::int16_t* cell = cells_;
+        int i = from;
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 8 <= to; i += 8) {
+            const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + i));
+            const __m128i e1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + i + back));
+            const __m128i e2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + i + 2 * back));
+            const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + i));
+            const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(e0, _mm_set1_epi16(3)),
+                                                            _mm_mullo_epi16(e1, _mm_set1_epi16(5))), e2);
+            const __m128i exact = _mm_cmpeq_epi16(e0, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(cell + i),
+                             _mm_or_si128(_mm_and_si128(exact, in), _mm_andnot_si128(exact, sum)));
+            unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(exact));
+            while (bits) {
+                const int lane = __builtin_ctz(bits) / 2;
+                zeros_.push_back(i + lane);
+                bits &= bits - 1;
+                bits &= bits - 1;  // two mask bits per lane
+            }
+        }
+        for (; i < to; ++i) {
+            if (e[i] == 0) {
+                zeros_.push_back(i);
+                continue;
+            }
+            cell[i] = static_cast<std::int16_t>(3 * e[i] + 5 * e[i + back] + e[i + 2 * back]);
+        }
+    }
+
+    // The pending values before pixel k of channel c: the last two non-zero
+    // errors before it.
+    void History(int c, int k, std::int32_t& below, std::int32_t& behind) const {
+        std::int32_t found[2] = {0, 0};
+        int n = 0;
+        for (int j = k - 1; j >= 0 && n < 2; --j)
+            if (const std::int32_t e = Error(c, j)) found[n++] = e;
+        below = found[0];
+        behind = found[1] + 5 * found[0];
+    }
+
+    // Pixel k of channel c is exact: the non-zero pixels after it, up to two
+    // in a row, did not have their two errors next to them.
+    void RedoAfterZero(int c, int k) {
+        // In a run of exact pixels only the last needs it (and the history
+        // search then passes over the run once).
+        if (k + 1 >= count_ || Error(c, k + 1) == 0) return;
+        std::int32_t below, behind;
+        History(c, k, below, behind);
+        int run = 0;
+        for (int j = k + 1; j < count_ && run < 2; ++j) {
+            const std::int32_t e = Error(c, j);
+            if (e == 0) {
+                run = 0;
+                continue;
+            }
+            cells_[3 * Column(j) + c] = static_cast<std::int16_t>(behind + 3 * e);
+            behind = below + 5 * e;
+            below = e;
+            ++run;
+        }
+    }
+
+    std::int16_t* cells_;
+    const std::int16_t* errors_;
+    int start_, step_, count_;
+    std::vector<int> zeros_;
+};
+
 template <bool kMask>
-void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColour16* colours, TDIB& dib,
+void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColourRows* colours, TDIB& dib,
                  TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
                  const TRowProgress& progress) {
-    const TQuantEntry* quant = QuantTable();
-    std::vector<std::int32_t> cells(3 * (static_cast<std::size_t>(width) + 2), 0);
+    std::vector<std::int16_t> cells(3 * (static_cast<std::size_t>(width) + 2), 0);
+    // Two spare columns on each side, never written: the errors before a
+    // row's first pixel are 0 whichever way it runs.
+    std::vector<std::int16_t> errorColumns(3 * (static_cast<std::size_t>(width) + 6), 0);
+    std::int16_t* errors = errorColumns.data() + 3 * 2;
     const int lastByte = (width + 7) / 8 - 1;
     const unsigned lastBit = 1u << ((8 - width % 8) % 8);
     bool maskHasBit = false;
@@ -228,12 +356,15 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
             std::memset(row, transparentFill, static_cast<std::size_t>(width));
             maskCursor = leftToRight ? TMaskCursor{mask->Row(y), 0x80u} : TMaskCursor{mask->Row(y) + lastByte, lastBit};
         }
-        if (leftToRight)
-            DitherRow<1, kMask>(source, row, width, cells.data(), colours, quant, maskCursor, transparentIndex,
-                                maskHasBit);
-        else
-            DitherRow<-1, kMask>(source, row, width, cells.data() + 3 * (width + 1), colours, quant, maskCursor,
-                                 transparentIndex, maskHasBit);
+        const int start = leftToRight ? 0 : width + 1, step = leftToRight ? 1 : -1;
+        const std::int16_t* cursor = cells.data() + 3 * start;
+        std::int16_t* errorCursor = errors + 3 * start;
+        const int dithered =
+            leftToRight ? DitherRow<1, kMask>(source, row, width, cursor, errorCursor, colours, maskCursor,
+                                              transparentIndex, maskHasBit)
+                        : DitherRow<-1, kMask>(source, row, width, cursor, errorCursor, colours, maskCursor,
+                                               transparentIndex, maskHasBit);
+        TErrorSpreader(cells.data(), errors, start, step, dithered).Run();
     }
     if (maskHasBit) mask->NoteBit();
 }
@@ -244,13 +375,15 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress) {
     // Indices beyond the table stay black.
-    std::array<TColour16, 256> colours{};
+    std::array<std::array<std::uint8_t, 3>, 256> table{};
     for (int i = 0; i < count && i < 256; ++i)
-        colours[i] = {16 * colors[3 * i], 16 * colors[3 * i + 1], 16 * colors[3 * i + 2], 0};
+        table[i] = {colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]};
+    const TQuantEntry* quant = QuantTable() + 8 - kCarryBias;
+    std::array<TColourRows, 256> colours{};
+    for (int i = 0; i < 256; ++i)
+        colours[i] = {quant + 16 * table[i][0], quant + 16 * table[i][1], quant + 16 * table[i][2], nullptr};
     if (mask) {
-        const TColour16 c = colours[transparentIndex];
-        std::uint8_t r = static_cast<std::uint8_t>(c.r / 16), g = static_cast<std::uint8_t>(c.g / 16),
-                     b = static_cast<std::uint8_t>(c.b / 16);
+        std::uint8_t r = table[transparentIndex][0], g = table[transparentIndex][1], b = table[transparentIndex][2];
         TNetscapeColorLookup lookup(nullptr);
         const auto fill = static_cast<std::uint8_t>(lookup.LookupIndex(r, g, b));
         DitherFrame<true>(pixels, width, height, colours.data(), dib, mask, transparentIndex, fill, progress);

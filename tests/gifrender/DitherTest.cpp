@@ -3,7 +3,9 @@
 // (tests/data/gifrender/make_dither_fixture.py).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,6 +192,44 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
                                     masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
             EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "width " << width << " transparent " << transparent;
             EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes()) << "width " << width;
+            EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
+        }
+    }
+}
+
+TEST(DitheredRows, FusedLoopMatchesTheDithererClassesOnALargeFrame) {
+    // A wide frame of a full table: random colours, channels pinned at 0 and
+    // 255 and exact web levels (errors of 0, in runs), patches of one colour,
+    // and with transparency random transparent pixels and whole transparent
+    // stretches.
+    std::mt19937 random(20261215);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    std::vector<std::uint8_t> colors(3 * 256);
+    for (std::uint8_t& c : colors) {
+        const int kind = pick(6);
+        c = static_cast<std::uint8_t>(kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? 51 * pick(6) : pick(256));
+    }
+    const int width = 1013, height = 67;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+    for (std::size_t i = 0; i < pixels.size();) {
+        const std::size_t run = pick(4) == 0 ? 1 + pick(40) : 1;
+        const auto index = static_cast<std::uint8_t>(pick(256));
+        for (std::size_t k = 0; k < run && i < pixels.size(); ++k) pixels[i++] = run > 1 ? index : static_cast<std::uint8_t>(pick(256));
+    }
+    for (int y = 0; y < height; y += 11)
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + 100, 300, 7);
+    std::fill_n(pixels.begin() + 30 * width, width, 7);  // a row with nothing to dither
+    for (int transparent : {-1, 7}) {
+        for (int count : {256, 200}) {  // 200: indices beyond the table too
+            TRowBuffer fast(width, height), exact(width, height);
+            TMaskBits fastMask(width, height), exactMask(width, height);
+            const bool masked = transparent >= 0;
+            RenderDitheredRows(pixels.data(), width, height, colors.data(), count, fast, masked ? &fastMask : nullptr,
+                               static_cast<std::uint8_t>(transparent), nullptr);
+            RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), count, exact,
+                                    masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
+            EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "transparent " << transparent << " count " << count;
+            EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes());
             EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
         }
     }
