@@ -242,8 +242,12 @@ int DitherRow(const std::uint8_t* source, std::uint8_t* row, int width, const st
 // start are 0 (never written). The cell after the last gets behind.
 class TErrorSpreader {
 public:
-    TErrorSpreader(std::int16_t* cells, const std::int16_t* errors, int start, int step, int count)
-        : cells_(cells), errors_(errors), start_(start), step_(step), count_(count) {}
+    // zeros is scratch space, kept from row to row so it is allocated once.
+    TErrorSpreader(std::int16_t* cells, const std::int16_t* errors, int start, int step, int count,
+                   std::vector<int>& zeros)
+        : cells_(cells), errors_(errors), start_(start), step_(step), count_(count), zeros_(zeros) {
+        zeros_.clear();
+    }
 
     void Run() {
         if (count_ > 0) {
@@ -331,7 +335,7 @@ private:
     std::int16_t* cells_;
     const std::int16_t* errors_;
     int start_, step_, count_;
-    std::vector<int> zeros_;
+    std::vector<int>& zeros_;
 };
 
 template <bool kMask>
@@ -343,6 +347,8 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
     // row's first pixel are 0 whichever way it runs.
     std::vector<std::int16_t> errorColumns(3 * (static_cast<std::size_t>(width) + 6), 0);
     std::int16_t* errors = errorColumns.data() + 3 * 2;
+    std::vector<int> zeros;
+    zeros.reserve(3 * static_cast<std::size_t>(width));
     const int lastByte = (width + 7) / 8 - 1;
     const unsigned lastBit = 1u << ((8 - width % 8) % 8);
     bool maskHasBit = false;
@@ -364,7 +370,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
                                               transparentIndex, maskHasBit)
                         : DitherRow<-1, kMask>(source, row, width, cursor, errorCursor, colours, maskCursor,
                                                transparentIndex, maskHasBit);
-        TErrorSpreader(cells.data(), errors, start, step, dithered).Run();
+        TErrorSpreader(cells.data(), errors, start, step, dithered, zeros).Run();
     }
     if (maskHasBit) mask->NoteBit();
 }
