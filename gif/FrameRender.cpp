@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include "ColorLookup.h"
 #include "DIBWriter.h"
@@ -271,6 +273,7 @@ private:
         const std::int16_t* e = errors_;
         std::int16_t* cell = cells_;
         int i = from;
+#if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
         for (; i + 8 <= to; i += 8) {
             const __m128i e0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(e + i));
@@ -290,6 +293,7 @@ private:
                 bits &= bits - 1;  // two mask bits per lane
             }
         }
+#endif
         for (; i < to; ++i) {
             if (e[i] == 0) {
                 zeros_.push_back(i);
