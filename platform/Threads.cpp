@@ -327,14 +327,17 @@ void TThread::Suspend() {
 
 void TThread::CheckSuspended() {
     std::unique_lock lock(mutex_);
-    if (!suspended_ || abandoned_) return;
-    TWorkerBlock block;
-    block.Block();
-    parked_ = true;
-    parkedBlock_ = &block;
-    resumed_.wait(lock, [this] { return !suspended_ || abandoned_; });
-    parked_ = false;
-    parkedBlock_ = nullptr;
+    // A Resume counts the thread running again before it wakes; if it is
+    // suspended once more before it got going, it blocks afresh.
+    while (suspended_ && !abandoned_) {
+        TWorkerBlock block;
+        block.Block();
+        parked_ = true;
+        parkedBlock_ = &block;
+        resumed_.wait(lock, [&] { return !suspended_ || abandoned_ || parkedBlock_ != &block; });
+        parked_ = false;
+        parkedBlock_ = nullptr;
+    }
 }
 
 void TThread::Abandon() {
