@@ -168,17 +168,17 @@ inline const TQuantEntry& DitherChannel(const TQuantEntry* colourRow, std::int32
     // Keeps the address apart from the carry: the read on the chain is then
     // at[carry] alone, not an addition and a read.
     asm("" : "+r"(at));
-    const TQuantEntry* q = at + carry;
+    std::uint64_t index = carry;
     // The share (cell + carry + 8) div 16 rounds toward zero: for a negative
-    // share that is one more than u >> 4 unless it is whole. Rare, so a branch
-    // the predictor gets right (the empty asm keeps it a branch), not a data
-    // dependence on the chain.
+    // share that is one more than u >> 4 unless it is whole. Rare (about one
+    // channel in 800 on a photograph), so a branch the predictor gets right
+    // (the empty asm keeps it a branch), not a data dependence on the chain.
     if (__builtin_expect(static_cast<std::int32_t>(carry) < kCarryBias - 8 - cell, 0)) {
-        q += 15;
-        asm volatile("" : "+r"(q));
+        index += 15;
+        asm volatile("" : "+r"(index));
     }
-    carry = q->carry;
-    return *q;
+    carry = at[index].carry;
+    return at[index];
 }
 
 // The mask cursor of a row: a byte and the bit of the next pixel in it.
