@@ -82,3 +82,21 @@ TEST_F(PainterTest, UndefinedDisposalIsNotDrawn) {
     EXPECT_EQ(shown, (std::vector<platform::TColor>{kColours[1], kColours[1], under}));
     EXPECT_EQ(Waits(), (std::vector<std::uint32_t>{0, 120, 120}));
 }
+
+// With goValidateCanvas a painter whose canvas has gone ends at its next
+// frame without painting.
+TEST_F(PainterTest, ValidateCanvasEndsThePainterWhenTheCanvasIsGone) {
+    Load(Animation({{.disposal = gif::dmBackground, .colour = 1}, {.colour = 2}, {.colour = 3}}));
+    Record();
+    gif::TGIFDrawOptions options = gif::GIFImageDefaultDrawOptions;
+    options.Include(gif::goValidateCanvas);
+    Play(options);
+    clock.RunUntilIdle();
+    EXPECT_EQ(Pixel(0, 0), kColours[1]);
+    target.reset();
+    ASSERT_TRUE(RunToEnd());
+    // Frame 1's paint found the canvas gone: the painter ended there.
+    EXPECT_EQ(FramesPainted(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Count("after"), 1);
+    EXPECT_EQ(Count("end"), 0);
+}
