@@ -6,25 +6,8 @@
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-  local seconds=$1; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
-if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
-  exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_common.sh"
+under_xvfb "$0" "$@"
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
 entry=$work/prefix/share/applications/lirvane.desktop
@@ -38,24 +21,15 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$work/prefix/bin/lirvane-gif" ] || fail "lirvane-gif is not installed"
 echo "installed: $command, working directory $folder, icon $icon"
 
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$folder" && SDL_AUDIODRIVER=dummy exec "$command") 2>"$work/stderr" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --class Lirvane | head -n 1) || fail "no window of class Lirvane"
-panel() { import -window "$wid" -crop 192x144+506+22 +repage "png:$1" 2>/dev/null; }
-differ() { ! compare -metric AE "$1" "$2" null: 2>/dev/null; }
+find_window
 wait_for 20 panel "$work/photo.png" || fail "cannot read the panel"
-xdotool mousemove --window "$wid" $((2 + 10 + 14)) $((2 + 20 + 14)) click 1
+click_letter 0
 started() { panel "$work/a.png" && differ "$work/photo.png" "$work/a.png"; }
 wait_for 10 started || fail "pressing letter 0 did not change the panel"
 sleep 0.5
 panel "$work/b.png"
 differ "$work/a.png" "$work/b.png" || fail "the panel did not animate"
 echo "started from the desktop entry: letter 0 animates in the panel"
-xdotool key --window "$wid" alt+F4 2>/dev/null || true
-set +e
-wait "$pid"
-code=$?
-set -e
-pid=
-[ "$code" -eq 0 ] || fail "exit code $code; stderr: $(cat "$work/stderr")"
+close_with_alt_f4

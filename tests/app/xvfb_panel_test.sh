@@ -13,40 +13,13 @@ binary=$(realpath "$1")
 giftool=$(realpath "$2")
 source=$(realpath "$3")
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-  local seconds=$1; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
-
-if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
-  exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_common.sh"
+under_xvfb "$0" "$@"
 
 cd "$source"  # the folder that holds Gifs/
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
 pid=$!
-wid=$(timeout 30 xdotool search --sync --onlyvisible --class Lirvane | head -n 1) || fail "no window of class Lirvane"
-
-# The panel: GroupBox2 at (496, 2), the image control at (10, 20) in it, 192 x 144.
-panel() { import -window "$wid" -crop 192x144+506+22 +repage "png:$1" 2>/dev/null; }
-differ() { ! compare -metric AE "$1" "$2" null: 2>/dev/null; }
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
-click_letter() { xdotool mousemove --window "$wid" $((2 + $1 * 40 + 10 + 14)) $((2 + 20 + 14)) click 1; }
+find_window
 
 photo_shown() { panel "$work/photo.png" && [ "$(convert "$work/photo.png" -format %k info:)" -gt 16 ]; }
 wait_for 20 photo_shown || fail "the panel never showed its photograph"
@@ -87,14 +60,5 @@ click_letter 5
 restarted() { panel "$work/c.png" && differ "$work/end2.png" "$work/c.png"; }
 wait_for 10 restarted || fail "a second press did not start the animation again"
 sleep 0.3
-xdotool key --window "$wid" alt+F4 2>/dev/null || true
-( sleep 10; kill "$pid" 2>/dev/null ) &
-watchdog=$!
-set +e
-wait "$pid"
-code=$?
-set -e
-pid=
-kill "$watchdog" 2>/dev/null || true
-[ "$code" -eq 0 ] || fail "exit code $code after Alt+F4 mid-animation; stderr: $(cat "$work/stderr")"
+close_with_alt_f4
 echo "closed mid-animation with Alt+F4: exit code 0"

@@ -16,16 +16,7 @@ source=$(realpath "$2")
 golden=$source/tests/data/alphabet/label_after_5.png
 letter5=$source/assets/wave/LETTER_5.wav
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1; shift
-  local deadline=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -lt $deadline ] || return 1
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/xvfb_common.sh"
 
 if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
   # Without any display: one line saying so, and a failure exit code.
@@ -38,26 +29,14 @@ if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
   [ "$(printf '%s\n' "$message" | wc -l)" -eq 1 ] || fail "expected one line without a display, got: $message"
   [[ "$message" == *display* ]] || fail "the line does not mention the display: $message"
   echo "no display: exit code $code, \"$message\""
-  exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
+  under_xvfb "$0" "$@"
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 cd "$source"  # the folder that holds Gifs/
-# In a sanitizer build, leaks are the headless tests' business: on a real
-# display SDL loads D-Bus at run time, which keeps a few allocations of its own
-# that LeakSanitizer reports once the library is gone and cannot be named.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$binary" 2>"$work/stderr" &
 pid=$!
 
-wid=$(timeout 30 xdotool search --sync --onlyvisible --class Lirvane | head -n 1) || fail "no window of class Lirvane"
+find_window
 name=$(xdotool getwindowname "$wid")
 [ "$name" = "Греческий алфавит" ] || fail "window name is \"$name\""
 eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -73,8 +52,6 @@ shown() { label_area "$work/before.png" && [ "$(colours "$work/before.png")" -gt
 wait_for 20 shown || fail "the label never appeared"
 
 # Idle: nothing to do until the learner clicks.
-ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
-hz=$(getconf CLK_TCK)
 t0=$(ticks); s0=$(date +%s%N)
 sleep 3
 t1=$(ticks); s1=$(date +%s%N)
@@ -83,8 +60,7 @@ wall_ms=$(( (s1 - s0) / 1000000 ))
 echo "idle: ${idle_ms} ms of processor time in ${wall_ms} ms"
 [ "$idle_ms" -le 60 ] || fail "the idle window used ${idle_ms} ms of processor time in ${wall_ms} ms"
 
-# Letter 5: GroupBox1 at (2, 2), the button at (5 x 40 + 10, 20), 29 x 29.
-xdotool mousemove --window "$wid" $((2 + 5 * 40 + 10 + 14)) $((2 + 20 + 14)) click 1
+click_letter 5
 changed() { label_area "$work/after.png" && ! compare -metric AE "$work/before.png" "$work/after.png" null: 2>/dev/null; }
 wait_for 20 changed || fail "the label did not change after the click"
 matches() { label_area "$work/after.png" && [ "$(compare -metric AE "$golden" "$work/after.png" null: 2>&1)" = 0 ]; }
@@ -111,17 +87,5 @@ EOF
 wait_for 20 heard || fail "the pronunciation of letter 5 did not reach the audio output"
 echo "sound: LETTER_5 played whole"
 
-# The window is gone before xdotool sends the key's release, which it reports
-# as an X error; whether the press was heeded shows in the exit code below.
-xdotool key --window "$wid" alt+F4 2>/dev/null || true
-# A watchdog ends the program if the key is not heeded; its exit code then fails.
-( sleep 10; kill "$pid" 2>/dev/null ) &
-watchdog=$!
-set +e
-wait "$pid"
-code=$?
-set -e
-pid=
-kill "$watchdog" 2>/dev/null || true
-[ "$code" -eq 0 ] || fail "exit code $code after Alt+F4; stderr: $(cat "$work/stderr")"
+close_with_alt_f4
 echo "closed with Alt+F4: exit code 0"

@@ -1,0 +1,70 @@
+# Shared pieces of the checks that drive the real program on a virtual X
+# display with xdotool and watch it with ImageMagick. Source it after set -e.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Waits up to $1 seconds for the command after it to succeed.
+wait_for() {
+  local seconds=$1; shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# Runs the calling script again inside xvfb-run, once: under_xvfb "$0" "$@".
+under_xvfb() {
+  if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
+    rm -rf "$work"
+    exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+  fi
+}
+
+# A scratch folder and the program's pid, both cleaned up on exit.
+work=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# In a sanitizer build, leaks are the headless tests' business: on a real
+# display SDL loads D-Bus at run time, which keeps a few allocations of its own
+# that LeakSanitizer reports once the library is gone and cannot be named.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Sets wid to the program's window, found by its class.
+find_window() {
+  wid=$(timeout 30 xdotool search --sync --onlyvisible --class Lirvane | head -n 1) \
+    || fail "no window of class Lirvane"
+}
+
+# The writing panel: GroupBox2 at (496, 2), the image control at (10, 20) in it, 192 x 144.
+panel() { import -window "$wid" -crop 192x144+506+22 +repage "png:$1" 2>/dev/null; }
+differ() { ! compare -metric AE "$1" "$2" null: 2>/dev/null; }
+# Buttons: GroupBox1 at (2, 2); letter i at left (i mod 12) x 40 + 10, top 20 or 60, 29 x 29.
+click_letter() {
+  local i=$1
+  xdotool mousemove --window "$wid" $((2 + (i % 12) * 40 + 10 + 14)) $((2 + (i < 12 ? 20 : 60) + 14)) click 1
+}
+# Processor time the program has used, in clock ticks.
+ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
+hz=$(getconf CLK_TCK)
+
+# Closes the window with Alt+F4 and requires exit code 0. The window is gone
+# before xdotool sends the key's release, which it reports as an X error; a
+# watchdog ends the program if the key is not heeded, and the code then fails.
+close_with_alt_f4() {
+  xdotool key --window "$wid" alt+F4 2>/dev/null || true
+  ( sleep 10; kill "$pid" 2>/dev/null ) &
+  local watchdog=$!
+  set +e
+  wait "$pid"
+  local code=$?
+  set -e
+  pid=
+  kill "$watchdog" 2>/dev/null || true
+  [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4; stderr: $(cat "$work/stderr")"
+}
