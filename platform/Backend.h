@@ -70,7 +70,7 @@ public:
     virtual ~TBackend() = default;
     // The application's title: on X11 the window class the desktop shows.
     virtual void SetApplicationName(const std::string& utf8) = 0;
-    virtual std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& spec) = 0;
+    virtual std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& request) = 0;
     // Blocks until an event arrives (or Wake is called: evWake).
     virtual TInputEvent WaitEvent() = 0;
     // The next event if one is waiting.

@@ -33,11 +33,11 @@ TForm::TForm(TComponent* owner) : TWinControl(owner), canvas_(&buffer_) {
     RegisterHandle(&canvas_, OBJ_DC);
     TControl::SetVisible(false);
     if (TBackend* backend = Backend()) {
-        TWindowSpec spec;
-        spec.clientWidth = 1;
-        spec.clientHeight = 1;
-        spec.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
-        window_ = backend->CreateWindow(spec);
+        TWindowSpec request;
+        request.clientWidth = 1;
+        request.clientHeight = 1;
+        request.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
+        window_ = backend->CreateWindow(request);
         const TIconImage icon = LoadIconResource("MAINICON");
         if (!icon.argb.empty()) window_->SetIcon(icon.argb, icon.width, icon.height);
     }

@@ -2,9 +2,9 @@
 
 namespace platform {
 
-THeadlessWindow::THeadlessWindow(std::uint32_t id, const TWindowSpec& spec)
-    : title(spec.title), clientWidth(spec.clientWidth), clientHeight(spec.clientHeight),
-      dialogFrame(spec.dialogFrame), id_(id) {}
+THeadlessWindow::THeadlessWindow(std::uint32_t id, const TWindowSpec& request)
+    : title(request.title), clientWidth(request.clientWidth), clientHeight(request.clientHeight),
+      dialogFrame(request.dialogFrame), id_(id) {}
 
 void THeadlessWindow::SetClientSize(int width, int height) {
     clientWidth = width;
@@ -29,9 +29,9 @@ std::string THeadlessBackend::ApplicationName() const {
     return applicationName_;
 }
 
-std::unique_ptr<TBackendWindow> THeadlessBackend::CreateWindow(const TWindowSpec& spec) {
+std::unique_ptr<TBackendWindow> THeadlessBackend::CreateWindow(const TWindowSpec& request) {
     std::lock_guard lock(mutex_);
-    auto window = std::make_unique<THeadlessWindow>(nextId_++, spec);
+    auto window = std::make_unique<THeadlessWindow>(nextId_++, request);
     window->frame = NewWindowFrame;
     return window;
 }

@@ -14,7 +14,7 @@ namespace platform {
 
 class THeadlessWindow : public TBackendWindow {
 public:
-    explicit THeadlessWindow(std::uint32_t id, const TWindowSpec& spec);
+    explicit THeadlessWindow(std::uint32_t id, const TWindowSpec& request);
     std::uint32_t Id() const override { return id_; }
     void SetTitle(const std::string& utf8) override { title = utf8; }
     void SetClientSize(int width, int height) override;
@@ -53,7 +53,7 @@ struct TRecordedBox {
 class THeadlessBackend : public TBackend {
 public:
     void SetApplicationName(const std::string& utf8) override;
-    std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& spec) override;
+    std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& request) override;
     TInputEvent WaitEvent() override;
     bool PollEvent(TInputEvent& event) override;
     void Wake() override;

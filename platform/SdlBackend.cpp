@@ -127,10 +127,10 @@ public:
         }
     }
 
-    std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& spec) override {
-        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, spec.dialogFrame ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
-        SDL_Window* w = SDL_CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                         std::max(spec.clientWidth, 1), std::max(spec.clientHeight, 1), SDL_WINDOW_HIDDEN);
+    std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& request) override {
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, request.dialogFrame ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+        SDL_Window* w = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                         std::max(request.clientWidth, 1), std::max(request.clientHeight, 1), SDL_WINDOW_HIDDEN);
         if (!w) Fail("Cannot create a window");
         ++windowsMade_;
         return std::make_unique<TSdlWindow>(w);

@@ -34,7 +34,7 @@ struct FrameSpec {
 };
 
 // A 4 x 4 screen (unless told otherwise) with the four colours as global
-// table, background index 0, one frame per spec.
+// table, background index 0, one frame per FrameSpec.
 inline Bytes Animation(const std::vector<FrameSpec>& frames, int screenWidth = 4, int screenHeight = 4) {
     GifBytes gif;
     gif.Header().Screen(screenWidth, screenHeight, 0x81, 0);
