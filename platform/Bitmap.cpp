@@ -141,23 +141,11 @@ void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {
     }
 }
 
-void TBitmap::LoadFromStream(TStream& stream) {
-    TDibImage dib = ReadDib(stream, true);
-    surface_ = std::move(dib.pixels);
-    pixelFormat_ = dib.format;
-    header_ = dib.header;
-    masks_ = dib.masks;
-    colorTable_ = std::move(dib.colorTable);
-    indexes_ = std::move(dib.indexes);
-    hasDibInfo_ = true;
-    DeleteObject(palette_);
-    palette_ = nullptr;
-    if (header_.biBitCount <= 8) PaletteModified = true;
-    Changed(this);
-}
+void TBitmap::LoadFromStream(TStream& stream) { TakeDib(ReadDib(stream, true)); }
 
-void TBitmap::LoadFromDib(TStream& stream) {
-    TDibImage dib = ReadDib(stream, false);
+void TBitmap::LoadFromDib(TStream& stream) { TakeDib(ReadDib(stream, false)); }
+
+void TBitmap::TakeDib(TDibImage dib) {
     surface_ = std::move(dib.pixels);
     pixelFormat_ = dib.format;
     header_ = dib.header;

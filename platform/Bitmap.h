@@ -17,6 +17,8 @@
 
 namespace platform {
 
+struct TDibImage;
+
 enum class TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit, pfCustom };
 enum class TTransparentMode { tmAuto, tmFixed };
 
@@ -124,6 +126,8 @@ protected:
     void Changed(TObject* sender) override;
 
 private:
+    // Installs a decoded image with the header and colour table it came with.
+    void TakeDib(TDibImage dib);
     void ForgetDib();
 
     TSurface surface_;
