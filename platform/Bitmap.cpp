@@ -168,9 +168,7 @@ void TBitmap::ReadData(TStream& stream) {
 }
 
 void TBitmap::LoadFromResourceName(std::string_view name) {
-    const TResource* res = FindResource(name, RT_BITMAP);
-    if (!res) throw EResNotFound(Format("Resource %s not found", {name}));
-    TReadOnlyMemoryStream stream(res->data, res->size);
+    TResourceStream stream(name, RT_BITMAP);
     LoadFromDib(stream);
 }
 

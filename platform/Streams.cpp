@@ -137,11 +137,20 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     return ::ftello(file_);
 }
 
-TResourceStream::TResourceStream(std::string_view name, std::string_view type)
-    : TReadOnlyMemoryStream(nullptr, 0) {
+namespace {
+
+const TResource& RequireResource(std::string_view name, std::string_view type) {
     const TResource* resource = FindResource(name, type);
     if (resource == nullptr) throw EResNotFound(Format("Resource %s not found", {name}));
-    static_cast<TReadOnlyMemoryStream&>(*this) = TReadOnlyMemoryStream(resource->data, resource->size);
+    return *resource;
 }
+
+}  // namespace
+
+TResourceStream::TResourceStream(std::string_view name, std::string_view type)
+    : TResourceStream(RequireResource(name, type)) {}
+
+TResourceStream::TResourceStream(const TResource& resource)
+    : TReadOnlyMemoryStream(resource.data, resource.size) {}
 
 }  // namespace platform

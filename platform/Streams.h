@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct TResource;
+
 enum class TSeekOrigin { soBeginning, soCurrent, soEnd };
 
 class TStream {
@@ -99,6 +101,9 @@ private:
 class TResourceStream : public TReadOnlyMemoryStream {
 public:
     TResourceStream(std::string_view name, std::string_view type);
+
+private:
+    explicit TResourceStream(const TResource& resource);
 };
 
 }  // namespace platform
