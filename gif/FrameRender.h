@@ -21,13 +21,19 @@ using TRowProgress = std::function<void(int row)>;
 void RenderDirectRows(const std::uint8_t* pixels, int width, int height, TDIB& dib,
                       TMaskBits* mask, std::uint8_t transparentIndex, const TRowProgress& progress);
 
+// The vector instructions dithering may use: the widest this processor has,
+// or the ones every processor of its family has (for tests, which hold both
+// to the same output).
+enum class TDitherVectors { Widest, Baseline };
+
 // Dithers each row onto the web palette. colors holds count red, green, blue
 // triples (count > 0); indices at or above count are dithered as black. With a
 // mask, transparent pixels are not dithered: they get the web index of the
 // transparent colour and their mask bit.
 void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
-                        std::uint8_t transparentIndex, const TRowProgress& progress);
+                        std::uint8_t transparentIndex, const TRowProgress& progress,
+                        TDitherVectors vectors = TDitherVectors::Widest);
 
 // The same, step by step through TNetscapeColorLookup and
 // TFloydSteinbergDitherer; RenderDitheredRows is a fused form of it and the

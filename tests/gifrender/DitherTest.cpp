@@ -177,24 +177,26 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
         colors.push_back(static_cast<std::uint8_t>((i * 97 + 13) & 0xFF));
         colors.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 252 : (i * 29) & 0xFF));
     }
-    for (int width : {1, 2, 3, 7, 8, 9, 17, 64, 101}) {
-        for (int transparent : {-1, 4}) {
-            const int height = 9;
-            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-            for (int i = 0; i < width * height; ++i)
-                pixels[i] = static_cast<std::uint8_t>(((i * 7) ^ (i / 5) ^ (i * i / 3)) % 44);  // 40..43 beyond the table
-            TRowBuffer fast(width, height), exact(width, height);
-            TMaskBits fastMask(width, height), exactMask(width, height);
-            const bool masked = transparent >= 0;
-            RenderDitheredRows(pixels.data(), width, height, colors.data(), 40, fast, masked ? &fastMask : nullptr,
-                               static_cast<std::uint8_t>(transparent), nullptr);
-            RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), 40, exact,
-                                    masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
-            EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "width " << width << " transparent " << transparent;
-            EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes()) << "width " << width;
-            EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
-        }
-    }
+    // Widths around the vector lengths (8 and 16 lanes, 3 lanes a pixel).
+    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 64, 101})
+        for (int transparent : {-1, 4})
+            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Baseline}) {
+                const int height = 9;
+                std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+                for (int i = 0; i < width * height; ++i)
+                    pixels[i] = static_cast<std::uint8_t>(((i * 7) ^ (i / 5) ^ (i * i / 3)) % 44);  // 40..43 beyond the table
+                TRowBuffer fast(width, height), exact(width, height);
+                TMaskBits fastMask(width, height), exactMask(width, height);
+                const bool masked = transparent >= 0;
+                RenderDitheredRows(pixels.data(), width, height, colors.data(), 40, fast,
+                                   masked ? &fastMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr,
+                                   vectors);
+                RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), 40, exact,
+                                        masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
+                EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "width " << width << " transparent " << transparent;
+                EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes()) << "width " << width;
+                EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
+            }
 }
 
 TEST(DitheredRows, FusedLoopMatchesTheDithererClassesOnALargeFrame) {
@@ -219,20 +221,21 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClassesOnALargeFrame) {
     for (int y = 0; y < height; y += 11)
         std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + 100, 300, 7);
     std::fill_n(pixels.begin() + 30 * width, width, 7);  // a row with nothing to dither
-    for (int transparent : {-1, 7}) {
-        for (int count : {256, 200}) {  // 200: indices beyond the table too
-            TRowBuffer fast(width, height), exact(width, height);
-            TMaskBits fastMask(width, height), exactMask(width, height);
-            const bool masked = transparent >= 0;
-            RenderDitheredRows(pixels.data(), width, height, colors.data(), count, fast, masked ? &fastMask : nullptr,
-                               static_cast<std::uint8_t>(transparent), nullptr);
-            RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), count, exact,
-                                    masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
-            EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "transparent " << transparent << " count " << count;
-            EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes());
-            EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
-        }
-    }
+    for (int transparent : {-1, 7})
+        for (int count : {256, 200})  // 200: indices beyond the table too
+            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Baseline}) {
+                TRowBuffer fast(width, height), exact(width, height);
+                TMaskBits fastMask(width, height), exactMask(width, height);
+                const bool masked = transparent >= 0;
+                RenderDitheredRows(pixels.data(), width, height, colors.data(), count, fast,
+                                   masked ? &fastMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr,
+                                   vectors);
+                RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), count, exact,
+                                        masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
+                EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "transparent " << transparent << " count " << count;
+                EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes());
+                EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
+            }
 }
 
 TEST(DitheredRows, ExactPathMatchesTheIndependentScriptToo) {
