@@ -44,6 +44,9 @@ struct TQuantEntry {
 };
 
 constexpr int kCarryBias = 21;   // 7 x the most negative error
+// Cells are kept less this, so that a pixel's table entry lies below its
+// colour's row exactly when its share of error is negative.
+constexpr int kCellBias = kCarryBias - 8;
 constexpr int kQuantLow = -64;   // lowest u in the table
 constexpr int kQuantHigh = 4928; // one past the highest
 
@@ -69,8 +72,9 @@ const TQuantEntry* QuantTable() {
 }
 
 // A frame colour as the loop wants it: per channel, the table entry for
-// u = 16 x channel + 8 + (cell - kCarryBias), so that the cell selects the
-// entry row and the carry the entry in it.
+// u = 16 x channel. The kept cell (cell - kCellBias) moves from there to the
+// entry row, the carry to the entry in it: u = 16 x channel + cell + 8 +
+// (carry - kCarryBias).
 // The three channels' rows lie in three tables, so that one base address
 // reaches all of them.
 struct TColourRows {
@@ -80,23 +84,24 @@ struct TColourRows {
 };
 
 // One channel of one pixel: reads the channel's entry, moves the carry on and
-// gives the code. cell is the channel's cell as the row before left it.
-inline std::uint16_t DitherChannel(const TQuantEntry* colourRow, std::int32_t cell, std::uint32_t& carry) {
-    const TQuantEntry* at = colourRow + cell;
-    // Keeps the address apart from the carry: the read on the chain is then
-    // at[carry] alone, not an addition and a read.
+// gives the code. keptCell is the channel's cell as the row before left it.
+inline std::uint16_t DitherChannel(const TQuantEntry* colourRow, std::int32_t keptCell, std::uint32_t& carry) {
+    const TQuantEntry* at = colourRow + keptCell;
+    // Keeps the address apart from the carry: the chain from pixel to pixel
+    // is then an addition and a read.
     asm("" : "+r"(at));
-    std::uint64_t index = carry;
+    const TQuantEntry* entry = at + carry;
     // The share (cell + carry + 8) div 16 rounds toward zero: for a negative
-    // share that is one more than u >> 4 unless it is whole. Rare (about one
-    // channel in 800 on a photograph), so a branch the predictor gets right
-    // (the empty asm keeps it a branch), not a data dependence on the chain.
-    if (__builtin_expect(static_cast<std::int32_t>(carry) + cell < kCarryBias - 8, 0)) {
-        index += 15;
-        asm volatile("" : "+r"(index));
+    // share (entry below the colour's row) that is one more than u >> 4
+    // unless it is whole. Rare (about one channel in 800 on a photograph),
+    // so a branch the predictor gets right (the empty asm keeps it a branch),
+    // not a data dependence on the chain.
+    if (__builtin_expect(entry < colourRow, 0)) {
+        entry += 15;
+        asm volatile("" : "+r"(entry));
     }
-    carry = at[index].carry;
-    return at[index].code;
+    carry = entry->carry;
+    return entry->code;
 }
 
 // The mask cursor of a row: a byte and the bit of the next pixel in it.
@@ -184,7 +189,7 @@ void SpreadLane(const TSpreadRow& row, int i) {
     if (e == 0) return;
     std::int32_t below, behind;
     History(row, i, below, behind);
-    row.cells[i] = static_cast<std::int16_t>(behind + 3 * e);
+    row.cells[i] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
 }
 
 // kLanes lanes at a time. The vector types are the compiler's generic ones,
@@ -216,7 +221,7 @@ template <int kLanes>
         const TVector below = e1 | (z1 & first234);
         const TVector second = (z2 & e4) | (~z2 & first34);
         const TVector beforeBelow = (z1 & second) | (~z1 & first234);
-        const TVector spread = 3 * e0 + 5 * below + beforeBelow;
+        const TVector spread = 3 * e0 + 5 * below + beforeBelow - kCellBias;
         std::int16_t* cell = row.cells + i;
         TVector kept;
         std::memcpy(&kept, cell, sizeof kept);
@@ -261,7 +266,7 @@ void SpreadErrors(const TSpreadRow& row, TSpreadLanes spreadLanes) {
     for (int c = 0; c < 3; ++c) {
         std::int32_t below, behind;
         History(row, end + c, below, behind);
-        row.cells[end + c] = static_cast<std::int16_t>(behind);
+        row.cells[end + c] = static_cast<std::int16_t>(behind - kCellBias);
     }
 }
 
@@ -269,7 +274,7 @@ template <bool kMask>
 void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
                  TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
                  const TRowProgress& progress, TSpreadLanes spreadLanes) {
-    std::vector<std::int16_t> cells(3 * (static_cast<std::size_t>(width) + 2), 0);
+    std::vector<std::int16_t> cells(3 * (static_cast<std::size_t>(width) + 2), -kCellBias);
     // Four spare positions on each side, never written: the errors before a
     // row's first pixel are 0 whichever way it runs.
     constexpr int kSpare = 4;
@@ -311,7 +316,7 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
     std::array<std::array<std::uint8_t, 3>, 256> table{};
     for (int i = 0; i < count && i < 256; ++i)
         table[i] = {colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]};
-    const TQuantEntry* quant = QuantTable() + 8 - kCarryBias;
+    const TQuantEntry* quant = QuantTable();
     TColourRows colours;
     for (int i = 0; i < 256; ++i) {
         colours.r[i] = quant + 16 * table[i][0];
