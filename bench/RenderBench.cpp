@@ -151,6 +151,37 @@ void BM_DitheredRows(benchmark::State& state) {
     Count(state);
 }
 
+// The part of dithering no exact implementation can leave out: each pixel's
+// share of error needs the previous pixel's, so per channel a row is a chain
+// of dependent steps, here one table read each (three channels overlapped),
+// with nothing else done. Dithered rows cannot take less than this.
+void BM_CarryChainAlone(benchmark::State& state) {
+    TSubject& s = Subject();
+    const gif::TGIFColorMap& map = s.frame->ActiveColorMap();
+    std::uint32_t colour[256][3] = {};
+    for (int i = 0; i < map.Count(); ++i) {
+        const gif::TGIFColor c = map.Data()[i];
+        colour[i][0] = 16u * c.Red;
+        colour[i][1] = 16u * c.Green;
+        colour[i][2] = 16u * c.Blue;
+    }
+    // Carries as the dithering table gives them: 7 x an error of -3..47, biased.
+    std::vector<std::uint32_t> table(16 * 256 + 351);
+    for (std::size_t u = 0; u < table.size(); ++u) table[u] = 7 * static_cast<std::uint32_t>((u / 16 + 3) % 51);
+    const std::uint8_t* in = s.frame->PixelData();
+    for (auto _ : state) {
+        std::uint32_t r = 0, g = 0, b = 0;
+        for (std::int64_t i = 0; i < s.pixels; ++i) {
+            const std::uint32_t* c = colour[in[i]];
+            r = table[c[0] + r];
+            g = table[c[1] + g];
+            b = table[c[2] + b];
+        }
+        benchmark::DoNotOptimize(r + g + b);
+    }
+    Count(state);
+}
+
 // Rendering and drawing: what the first paint of a still image costs.
 void BM_RenderAndDraw(benchmark::State& state) {
     TSubject& s = Subject();
@@ -189,6 +220,7 @@ BENCHMARK(BM_RenderAndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDithered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DitheredRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CarryChainAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneCopy)->Unit(benchmark::kMillisecond);
 
@@ -219,6 +251,11 @@ public:
         std::printf("%-40s %8.2f %8s\n", "render+draw / plain conversion", ratio("BM_RenderAndDraw", "BM_PlainConversion"), "<= 3");
         std::printf("%-40s %8.2f %8s\n", "dithered / direct render", ratio("BM_RenderDithered", "BM_RenderDirect"), "<= 5");
         std::printf("%-40s %8.2f %8s\n", "dithered / direct rows alone", ratio("BM_DitheredRows", "BM_DirectRows"), "");
+        // The best dithered / direct any exact implementation can reach here:
+        // direct rendering's own work plus the carry chain alone.
+        const double direct = ratio("BM_RenderDirect", "BM_RenderDirect"), chain = ratio("BM_CarryChainAlone", "BM_RenderDirect");
+        std::printf("%-40s %8.2f %8s\n", "(direct + carry chain alone) / direct", direct < 0 || chain < 0 ? -1.0 : 1 + chain, "");
+        std::printf("%-40s %8.2f %8s\n", "dithered rows / carry chain alone", ratio("BM_DitheredRows", "BM_CarryChainAlone"), "");
         std::printf("%-40s %8.2f %8s\n", "repaint / one copy", ratio("BM_Repaint", "BM_OneCopy"), "~1");
     }
 

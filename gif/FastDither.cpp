@@ -6,16 +6,22 @@
 // read per pixel and channel: the table is indexed by the channel's value
 // times 16 plus its share of error before the division (u below), so that the
 // part known early (colour, cell) goes into the table address and the carry
-// is the index. The entry also gives the pixel's level and error, which the
-// pass writes out as a code per channel; the three channels' chains overlap.
+// is the index. The pass does little else: it writes down where each entry
+// lay (its address's low 16 bits, which give u) and leaves the rest of the
+// work to the second pass. The three channels' chains overlap.
 //
-// The second pass turns those errors into the cells the next row reads. A
-// pixel with error e gets 3e + 5e' + e'' in its cell, where e' and e'' are the
-// last two errors before it in scan order that were not 0: a pixel whose
-// error is 0 keeps its cell and passes over. The pass finds e' and e'' among
-// the four pixels before each one, many pixels at a time, without branches;
-// the rare pixel with fewer than two non-zero errors among its four
-// predecessors is done again one by one.
+// The second pass works on many pixels at a time: it turns each u back into
+// the pixel's web level and error, writes the web indices, and turns the
+// errors into the cells the next row reads. A pixel with error e gets
+// 3e + 5e' + e'' in its cell, where e' and e'' are the last two errors before
+// it in scan order that were not 0: a pixel whose error is 0 keeps its cell
+// and passes over. The pass finds e' and e'' among the four pixels before each
+// one without branches; the rare pixel with fewer than two non-zero errors
+// among its four predecessors is done again one by one.
+//
+// Each channel has its own planes (cells, entry addresses, errors), so that a
+// vector holds one channel of consecutive pixels. The first pass reaches all
+// six of its planes from one base address: they lie a fixed stride apart.
 //
 // Bounds: errors lie in -3..47, so a cell (3e + 5e' + e'') lies in -27..423,
 // a carry (7e) in -21..329, and u = 16 x channel + cell + 8 + carry in
@@ -25,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ColorLookup.h"
@@ -50,6 +57,17 @@ constexpr int kCellBias = kCarryBias - 8;
 constexpr int kQuantLow = -64;   // lowest u in the table
 constexpr int kQuantHigh = 4928; // one past the highest
 
+// The web level of a channel value, as the second pass works it out: a
+// multiplication in 16 bits in place of the division by 51.
+constexpr int LevelOf(int value) { return ((value + 3) * 161) >> 13; }
+
+constexpr bool LevelsAgree() {
+    for (int v = 0; v < 256; ++v)
+        if (LevelOf(v) != (v + 3) / 51) return false;
+    return true;
+}
+static_assert(LevelsAgree(), "the multiplication gives every level the division does");
+
 struct TQuantTable {
     std::array<TQuantEntry, kQuantHigh - kQuantLow> entries{};
     TQuantTable() {
@@ -71,38 +89,57 @@ const TQuantEntry* QuantTable() {
     return table.entries.data() - kQuantLow;
 }
 
+// The low 16 bits of an entry's address: minus those of the entry for u = 0
+// they are 4u, modulo 2^16, which is all the second pass needs.
+inline std::uint16_t AddressBits(const TQuantEntry* entry) {
+    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(entry));
+}
+
 // A frame colour as the loop wants it: per channel, the table entry for
 // u = 16 x channel. The kept cell (cell - kCellBias) moves from there to the
 // entry row, the carry to the entry in it: u = 16 x channel + cell + 8 +
-// (carry - kCarryBias).
-// The three channels' rows lie in three tables, so that one base address
-// reaches all of them.
+// (carry - kCarryBias). The three channels' rows lie in three tables, so that
+// one base address reaches all of them.
 struct TColourRows {
     const TQuantEntry* r[256];
     const TQuantEntry* g[256];
     const TQuantEntry* b[256];
 };
 
-// One channel of one pixel: reads the channel's entry, moves the carry on and
-// gives the code. keptCell is the channel's cell as the row before left it.
-inline std::uint16_t DitherChannel(const TQuantEntry* colourRow, std::int32_t keptCell, std::uint32_t& carry) {
+// One channel of one pixel: finds the channel's entry and moves the carry on.
+// keptCell is the channel's cell as the row before left it.
+inline const TQuantEntry* DitherChannel(const TQuantEntry* colourRow, std::int32_t keptCell, std::uint64_t& carry) {
     const TQuantEntry* at = colourRow + keptCell;
     // Keeps the address apart from the carry: the chain from pixel to pixel
-    // is then an addition and a read.
+    // is then one read, at[carry].
     asm("" : "+r"(at));
-    const TQuantEntry* entry = at + carry;
+    std::uint64_t index = carry;
+    const TQuantEntry* entry = at + index;
     // The share (cell + carry + 8) div 16 rounds toward zero: for a negative
     // share (entry below the colour's row) that is one more than u >> 4
     // unless it is whole. Rare (about one channel in 800 on a photograph),
     // so a branch the predictor gets right (the empty asm keeps it a branch),
     // not a data dependence on the chain.
     if (__builtin_expect(entry < colourRow, 0)) {
-        entry += 15;
-        asm volatile("" : "+r"(entry));
+        index += 15;
+        asm volatile("" : "+r"(index));
+        entry = at + index;
     }
+#if defined(__x86_64__)
+    // The read straight from at and the index: the processor adds them on the
+    // way, a cycle sooner than reading through entry.
+    asm("movzwq (%1,%2,4), %0" : "=r"(carry) : "r"(at), "r"(index), "m"(*entry));
+#else
     carry = entry->carry;
-    return entry->code;
+#endif
+    return entry;
 }
+
+// Where a row's planes lie: plane k (0..2 the red, green and blue cells, 3..5
+// the entry addresses) starts kStride lanes after plane k - 1, and a plane's
+// lane 0 is position 0. Positions run 0..width + 1; four spare positions on
+// each side.
+constexpr int kSpare = 4;
 
 // The mask cursor of a row: a byte and the bit of the next pixel in it.
 struct TMaskCursor {
@@ -110,44 +147,61 @@ struct TMaskCursor {
     unsigned bit;
 };
 
-// The first pass over a row, in one direction (kStep +1 or -1): the carries
-// from pixel to pixel, the web indices, and each dithered pixel's codes put
-// beside its cells (codes[i] for cells[i], three per pixel). Transparent
-// pixels (kMask) get their mask bit and are skipped. Returns how many pixels
-// were dithered.
-template <int kStep, bool kMask>
-int DitherRow(const std::uint8_t* source, std::uint8_t* row, int width, const std::int16_t* cells,
-              std::uint16_t* codes, const TColourRows& colours, TMaskCursor maskCursor,
-              std::uint8_t transparentIndex, bool& maskHasBit) {
-    std::uint32_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
+// The first pass over a row without transparency, in one direction (kStep +1
+// or -1): column x reads its cells at position x going right and x + 2 going
+// left, one past the position it would have if the cursor started there
+// (as the ditherer classes have it).
+template <int kStep, int kStride>
+void DitherRow(const std::uint8_t* source, int width, std::int16_t* planes, const TColourRows& colours) {
+    const std::int16_t* cells = planes + (kStep > 0 ? 0 : 2);
+    std::uint16_t* addresses = reinterpret_cast<std::uint16_t*>(planes + (kStep > 0 ? 0 : 2) + 3 * kStride);
+    std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
+    int x = kStep > 0 ? 0 : width - 1;
+    for (int n = width; n > 0; --n, x += kStep) {
+        const std::uint8_t index = source[x];
+        addresses[x] = AddressBits(DitherChannel(colours.r[index], cells[x], carryR));
+        addresses[x + kStride] = AddressBits(DitherChannel(colours.g[index], cells[x + kStride], carryG));
+        addresses[x + 2 * kStride] = AddressBits(DitherChannel(colours.b[index], cells[x + 2 * kStride], carryB));
+    }
+}
+
+// The same with transparency: transparent pixels get their mask bit and are
+// skipped, neither using nor moving the cell cursor, so dithered pixels do
+// not sit at fixed positions and the web index is written here. Returns how
+// many pixels were dithered.
+template <int kStep, int kStride>
+int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, std::int16_t* planes,
+                    const TColourRows& colours, TMaskCursor maskCursor, std::uint8_t transparentIndex,
+                    bool& maskHasBit) {
+    std::int16_t* cells = planes + (kStep > 0 ? 0 : width + 1);
+    std::uint16_t* addresses = reinterpret_cast<std::uint16_t*>(cells + 3 * kStride);
+    std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
     int x = kStep > 0 ? 0 : width - 1;
     int dithered = 0;
     for (int n = width; n > 0; --n, x += kStep) {
         const std::uint8_t index = source[x];
-        if constexpr (kMask) {
-            const bool skip = index == transparentIndex;
-            if (skip) {
-                *maskCursor.byte |= static_cast<std::uint8_t>(maskCursor.bit);
-                maskHasBit = true;
-            }
-            if constexpr (kStep > 0) {
-                maskCursor.bit >>= 1;
-                if (maskCursor.bit == 0) { maskCursor.bit = 0x80u; ++maskCursor.byte; }
-            } else {
-                maskCursor.bit <<= 1;
-                if (maskCursor.bit == 0x100u) { maskCursor.bit = 1u; --maskCursor.byte; }
-            }
-            if (skip) continue;  // neither uses nor moves the error cursor
+        const bool skip = index == transparentIndex;
+        if (skip) {
+            *maskCursor.byte |= static_cast<std::uint8_t>(maskCursor.bit);
+            maskHasBit = true;
         }
-        const std::uint16_t r = DitherChannel(colours.r[index], cells[0], carryR);
-        const std::uint16_t g = DitherChannel(colours.g[index], cells[1], carryG);
-        const std::uint16_t b = DitherChannel(colours.b[index], cells[2], carryB);
-        codes[0] = r;
-        codes[1] = g;
-        codes[2] = b;
-        row[x] = static_cast<std::uint8_t>(36u * r + 6u * g + b);
-        cells += 3 * kStep;
-        codes += 3 * kStep;
+        if constexpr (kStep > 0) {
+            maskCursor.bit >>= 1;
+            if (maskCursor.bit == 0) { maskCursor.bit = 0x80u; ++maskCursor.byte; }
+        } else {
+            maskCursor.bit <<= 1;
+            if (maskCursor.bit == 0x100u) { maskCursor.bit = 1u; --maskCursor.byte; }
+        }
+        if (skip) continue;
+        const TQuantEntry* r = DitherChannel(colours.r[index], cells[0], carryR);
+        const TQuantEntry* g = DitherChannel(colours.g[index], cells[kStride], carryG);
+        const TQuantEntry* b = DitherChannel(colours.b[index], cells[2 * kStride], carryB);
+        addresses[0] = AddressBits(r);
+        addresses[kStride] = AddressBits(g);
+        addresses[2 * kStride] = AddressBits(b);
+        row[x] = static_cast<std::uint8_t>(36u * r->code + 6u * g->code + b->code);
+        cells += kStep;
+        addresses += kStep;
         ++dithered;
     }
     return dithered;
@@ -155,131 +209,211 @@ int DitherRow(const std::uint8_t* source, std::uint8_t* row, int width, const st
 
 // ------------------------------------------------------------- second pass
 
-inline std::int32_t ErrorOf(std::uint16_t code) { return static_cast<std::int16_t>(code) >> 8; }
-
-// The row's cells and codes as the second pass sees them: three lanes (red,
-// green, blue) per position, positions in memory order. The row dithered
-// count positions from start, step apart; back is the lane offset of the
-// position before a lane's in scan order. Codes of the four positions before
-// the row's first are 0: never written.
+// One row as the second pass sees it, per channel: cells, entry addresses and
+// errors at position 0. The row dithered count positions from start, step
+// apart. Errors of the four positions before the row's first are 0: never
+// written.
 struct TSpreadRow {
-    std::int16_t* cells;
-    const std::uint16_t* codes;
+    std::int16_t* cells[3];
+    const std::uint16_t* addresses[3];
+    std::int16_t* errors[3];
+    std::uint8_t* pixels;  // where the web index of position First() + i goes; none with transparency
+    std::uint16_t base;    // AddressBits of the entry for u = 0
     int start, step, count;
-    int Back() const { return -3 * step; }
-    // The lanes the row used, in memory order: [first, last).
-    int FirstLane() const { return 3 * (step > 0 ? start : start - count + 1); }
-    int LastLane() const { return 3 * (step > 0 ? start + count : start + 1); }
+    // The positions the row used, in memory order: [First(), Last()).
+    int First() const { return step > 0 ? start : start - count + 1; }
+    int Last() const { return step > 0 ? start + count : start + 1; }
 };
 
-// The last two non-zero errors before lane i in scan order, within the row.
-void History(const TSpreadRow& row, int i, std::int32_t& below, std::int32_t& behind) {
-    const int back = row.Back(), first = row.FirstLane(), last = row.LastLane();
+// Error and level of one channel of one pixel from its entry's address.
+void Quantised(const TSpreadRow& row, int c, int p, std::int32_t& error, std::int32_t& level) {
+    const int u4 = static_cast<std::int16_t>(static_cast<std::uint16_t>(row.addresses[c][p] - row.base));
+    const int value = std::clamp(u4 >> 6, 0, 255);
+    level = LevelOf(value);
+    error = value - 51 * level;
+}
+
+// The last two non-zero errors before position p of channel c in scan order,
+// within the row.
+void History(const TSpreadRow& row, int c, int p, std::int32_t& below, std::int32_t& behind) {
+    const int first = row.First(), last = row.Last();
     std::int32_t found[2] = {0, 0};
     int n = 0;
-    for (int j = i + back; j >= first && j < last && n < 2; j += back)
-        if (const std::int32_t e = ErrorOf(row.codes[j])) found[n++] = e;
+    for (int j = p - row.step; j >= first && j < last && n < 2; j -= row.step)
+        if (const std::int32_t e = row.errors[c][j]) found[n++] = e;
     below = found[0];
     behind = found[1] + 5 * found[0];
 }
 
-// Lane i one by one.
-void SpreadLane(const TSpreadRow& row, int i) {
-    const std::int32_t e = ErrorOf(row.codes[i]);
+// Cell p of channel c one by one.
+void SpreadCell(const TSpreadRow& row, int c, int p) {
+    const std::int32_t e = row.errors[c][p];
     if (e == 0) return;
     std::int32_t below, behind;
-    History(row, i, below, behind);
-    row.cells[i] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
+    History(row, c, p, below, behind);
+    row.cells[c][p] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
 }
 
-// kLanes lanes at a time. The vector types are the compiler's generic ones,
-// so one body serves every instruction set it is built for.
+// The compiler's generic vectors of kLanes lanes, so that one body serves
+// every instruction set it is built for.
 template <int kLanes>
-[[gnu::always_inline]] inline void SpreadLanes(const TSpreadRow& row) {
-    typedef std::int16_t TVector __attribute__((vector_size(2 * kLanes)));
-    const int back = row.Back();
-    int i = row.FirstLane();
-    const int last = row.LastLane();
-    for (; i + kLanes <= last; i += kLanes) {
-        const std::uint16_t* code = row.codes + i;
-        TVector e0, e1, e2, e3, e4;
-        std::memcpy(&e0, code, sizeof e0);
-        std::memcpy(&e1, code + back, sizeof e1);
-        std::memcpy(&e2, code + 2 * back, sizeof e2);
-        std::memcpy(&e3, code + 3 * back, sizeof e3);
-        std::memcpy(&e4, code + 4 * back, sizeof e4);
-        e0 >>= 8;
-        e1 >>= 8;
-        e2 >>= 8;
-        e3 >>= 8;
-        e4 >>= 8;
+struct TLanes;
+template <>
+struct TLanes<8> {
+    typedef std::int16_t TVector __attribute__((vector_size(16)));
+    typedef std::uint16_t TUnsigned __attribute__((vector_size(16)));
+    typedef std::uint8_t TBytes __attribute__((vector_size(8)));
+};
+template <>
+struct TLanes<16> {
+    typedef std::int16_t TVector __attribute__((vector_size(32)));
+    typedef std::uint16_t TUnsigned __attribute__((vector_size(32)));
+    typedef std::uint8_t TBytes __attribute__((vector_size(16)));
+};
+
+// kCount vectors of cells of channel c from position p on, their four
+// predecessors in scan order all in the row. Lanes that need to look further
+// back are checked for once for all kCount vectors.
+template <int kLanes, int kCount>
+[[gnu::always_inline]] inline void SpreadCells(const TSpreadRow& row, int c, int p) {
+    using TVector = typename TLanes<kLanes>::TVector;
+    const int back = -row.step;
+    const std::int16_t* errors = row.errors[c] + p;
+    std::int16_t* cells = row.cells[c] + p;
+    TVector unsure[kCount];
+    for (int v = 0; v < kCount; ++v) {
+        TVector e0, e1, e2, e3, e4, kept;
+        std::memcpy(&e0, errors + v * kLanes, sizeof e0);
+        std::memcpy(&e1, errors + v * kLanes + back, sizeof e1);
+        std::memcpy(&e2, errors + v * kLanes + 2 * back, sizeof e2);
+        std::memcpy(&e3, errors + v * kLanes + 3 * back, sizeof e3);
+        std::memcpy(&e4, errors + v * kLanes + 4 * back, sizeof e4);
+        std::memcpy(&kept, cells + v * kLanes, sizeof kept);
         const TVector z0 = e0 == 0, z1 = e1 == 0, z2 = e2 == 0, z3 = e3 == 0, z4 = e4 == 0;
         // A zero error is all bits clear, so "the first non-zero of a, b" is
         // a | (a == 0 & b).
         const TVector first34 = e3 | (z3 & e4);
         const TVector first234 = e2 | (z2 & first34);
         const TVector below = e1 | (z1 & first234);
-        const TVector second = (z2 & e4) | (~z2 & first34);
-        const TVector beforeBelow = (z1 & second) | (~z1 & first234);
-        const TVector spread = 3 * e0 + 5 * below + beforeBelow - kCellBias;
-        std::int16_t* cell = row.cells + i;
-        TVector kept;
-        std::memcpy(&kept, cell, sizeof kept);
-        const TVector result = (z0 & kept) | (~z0 & spread);
-        std::memcpy(cell, &result, sizeof result);
+        const TVector beforeBelow = z1 ? (z2 ? e4 : first34) : first234;
+        const TVector result = z0 ? kept : 3 * e0 + 5 * below + beforeBelow - kCellBias;
+        std::memcpy(cells + v * kLanes, &result, sizeof result);
         // Fewer than two non-zero errors among the four before: look further.
-        const TVector unsure = ~z0 & ((z1 + z2 + z3 + z4) < -2);
-        std::uint64_t words[kLanes / 4];
-        std::memcpy(words, &unsure, sizeof words);
-        std::uint64_t any = 0;
-        for (const std::uint64_t w : words) any |= w;
-        if (__builtin_expect(any != 0, 0)) {
-            std::int16_t lanes[kLanes];
-            std::memcpy(lanes, &unsure, sizeof lanes);
-            for (int k = 0; k < kLanes; ++k)
-                if (lanes[k]) SpreadLane(row, i + k);
+        unsure[v] = ~z0 & ((z1 + z2 + z3 + z4) < -2);
+    }
+    TVector any = unsure[0];
+    for (int v = 1; v < kCount; ++v) any |= unsure[v];
+    std::uint64_t words[kLanes / 4];
+    std::memcpy(words, &any, sizeof words);
+    std::uint64_t anyBits = 0;
+    for (const std::uint64_t w : words) anyBits |= w;
+    if (__builtin_expect(anyBits == 0, 1)) return;
+    for (int v = 0; v < kCount; ++v) {
+        std::int16_t lanes[kLanes];
+        std::memcpy(lanes, &unsure[v], sizeof lanes);
+        for (int k = 0; k < kLanes; ++k)
+            if (lanes[k]) SpreadCell(row, c, p + v * kLanes + k);
+    }
+}
+
+// kLanes positions at a time.
+template <int kLanes>
+[[gnu::always_inline]] inline void SpreadRowLanes(const TSpreadRow& row) {
+    using TVector = typename TLanes<kLanes>::TVector;
+    using TUnsigned = typename TLanes<kLanes>::TUnsigned;
+    using TBytes = typename TLanes<kLanes>::TBytes;
+    const TVector zero{}, top = zero + 255;
+    const int first = row.First(), last = row.Last();
+
+    // Errors and web indices from the entries' addresses.
+    int p = first;
+    for (; p + kLanes <= last; p += kLanes) {
+        TVector level[3];
+        for (int c = 0; c < 3; ++c) {
+            TUnsigned bits;
+            std::memcpy(&bits, row.addresses[c] + p, sizeof bits);
+            TVector value = reinterpret_cast<TVector>(bits - row.base) >> 6;
+            value = value < zero ? zero : value;
+            value = value > top ? top : value;
+            level[c] = reinterpret_cast<TVector>(reinterpret_cast<TUnsigned>(value + 3) * 161 >> 13);
+            const TVector error = value - 51 * level[c];
+            std::memcpy(row.errors[c] + p, &error, sizeof error);
+        }
+        if (row.pixels) {
+            const TBytes index = __builtin_convertvector(36 * level[0] + 6 * level[1] + level[2], TBytes);
+            std::memcpy(row.pixels + (p - first), &index, sizeof index);
         }
     }
-    for (; i < last; ++i) SpreadLane(row, i);
+    for (; p < last; ++p) {
+        std::int32_t level[3];
+        for (int c = 0; c < 3; ++c) {
+            std::int32_t error;
+            Quantised(row, c, p, error, level[c]);
+            row.errors[c][p] = static_cast<std::int16_t>(error);
+        }
+        if (row.pixels) row.pixels[p - first] = static_cast<std::uint8_t>(36 * level[0] + 6 * level[1] + level[2]);
+    }
+
+    // Cells for the next row. The first four positions in scan order have
+    // part of their history before the row: they go one by one, as do the
+    // positions left over after whole vectors.
+    const int lead = std::min(4, row.count);
+    const int lo = row.step > 0 ? first + lead : first, hi = row.step > 0 ? last : last - lead;
+    for (int c = 0; c < 3; ++c) {
+        for (int k = 0; k < lead; ++k) SpreadCell(row, c, row.start + k * row.step);
+        p = lo;
+        for (; p + 4 * kLanes <= hi; p += 4 * kLanes) SpreadCells<kLanes, 4>(row, c, p);
+        for (; p + kLanes <= hi; p += kLanes) SpreadCells<kLanes, 1>(row, c, p);
+        for (; p < hi; ++p) SpreadCell(row, c, p);
+    }
 }
 
-void SpreadLanesPlain(const TSpreadRow& row) { SpreadLanes<8>(row); }
+using TSpreadRowFunction = void (*)(const TSpreadRow&);
 
-using TSpreadLanes = void (*)(const TSpreadRow&);
+void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
-[[gnu::target("avx2")]] void SpreadLanesAvx2(const TSpreadRow& row) { SpreadLanes<16>(row); }
+[[gnu::target("avx2")]] void SpreadRowAvx2(const TSpreadRow& row) { SpreadRowLanes<16>(row); }
 
-TSpreadLanes ChooseSpreadLanes(TDitherVectors vectors) {
+TSpreadRowFunction ChooseSpreadRow(TDitherVectors vectors) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return vectors == TDitherVectors::Widest && avx2 ? SpreadLanesAvx2 : SpreadLanesPlain;
+    return vectors == TDitherVectors::Widest && avx2 ? SpreadRowAvx2 : SpreadRowPlain;
 }
 #else
-TSpreadLanes ChooseSpreadLanes(TDitherVectors) { return SpreadLanesPlain; }
+TSpreadRowFunction ChooseSpreadRow(TDitherVectors) { return SpreadRowPlain; }
 #endif
 
 // The second pass for one row; then the cell after the row's last pixel gets
 // what was pending below it.
-void SpreadErrors(const TSpreadRow& row, TSpreadLanes spreadLanes) {
-    spreadLanes(row);
-    const int end = 3 * (row.start + row.count * row.step);
+void SpreadRow(const TSpreadRow& row, TSpreadRowFunction spreadRow) {
+    spreadRow(row);
+    const int end = row.start + row.count * row.step;
     for (int c = 0; c < 3; ++c) {
         std::int32_t below, behind;
-        History(row, end + c, below, behind);
-        row.cells[end + c] = static_cast<std::int16_t>(behind - kCellBias);
+        History(row, c, end, below, behind);
+        row.cells[c][end] = static_cast<std::int16_t>(behind - kCellBias);
     }
 }
 
-template <bool kMask>
+template <bool kMask, int kStride>
 void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
                  TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
-                 const TRowProgress& progress, TSpreadLanes spreadLanes) {
-    std::vector<std::int16_t> cells(3 * (static_cast<std::size_t>(width) + 2), -kCellBias);
-    // Four spare positions on each side, never written: the errors before a
-    // row's first pixel are 0 whichever way it runs.
-    constexpr int kSpare = 4;
-    std::vector<std::uint16_t> codeLanes(3 * (static_cast<std::size_t>(width) + 2 + 2 * kSpare), 0);
-    std::uint16_t* codes = codeLanes.data() + 3 * kSpare;
+                 const TRowProgress& progress, TSpreadRowFunction spreadRow) {
+    // Cells and entry addresses; only the lanes a row uses are touched.
+    const std::unique_ptr<std::int16_t[]> block(new std::int16_t[6 * static_cast<std::size_t>(kStride)]);
+    std::int16_t* planes = block.get() + kSpare;
+    for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
+    // Errors, with their spare positions at 0.
+    const int errorStride = width + 2 + 2 * kSpare;
+    std::vector<std::int16_t> errorPlanes(3 * static_cast<std::size_t>(errorStride), 0);
+
+    TSpreadRow spread{};
+    spread.base = AddressBits(QuantTable());
+    for (int c = 0; c < 3; ++c) {
+        spread.cells[c] = planes + c * kStride;
+        spread.addresses[c] = reinterpret_cast<const std::uint16_t*>(planes + (3 + c) * kStride);
+        spread.errors[c] = errorPlanes.data() + c * errorStride + kSpare;
+    }
     const int lastByte = (width + 7) / 8 - 1;
     const unsigned lastBit = 1u << ((8 - width % 8) % 8);
     bool maskHasBit = false;
@@ -288,22 +422,49 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
         std::uint8_t* row = dib.RowPointer(y);
         const std::uint8_t* source = pixels + static_cast<std::size_t>(width) * y;
         const bool leftToRight = y % 2 == 0;
-        TMaskCursor maskCursor{nullptr, 0};
+        spread.start = leftToRight ? 0 : width + 1;
+        spread.step = leftToRight ? 1 : -1;
         if constexpr (kMask) {
             std::memset(row, transparentFill, static_cast<std::size_t>(width));
-            maskCursor = leftToRight ? TMaskCursor{mask->Row(y), 0x80u} : TMaskCursor{mask->Row(y) + lastByte, lastBit};
+            const TMaskCursor cursor =
+                leftToRight ? TMaskCursor{mask->Row(y), 0x80u} : TMaskCursor{mask->Row(y) + lastByte, lastBit};
+            spread.count = leftToRight ? DitherRowMasked<1, kStride>(source, row, width, planes, colours, cursor,
+                                                                    transparentIndex, maskHasBit)
+                                       : DitherRowMasked<-1, kStride>(source, row, width, planes, colours, cursor,
+                                                                     transparentIndex, maskHasBit);
+            spread.pixels = nullptr;
+        } else {
+            if (leftToRight)
+                DitherRow<1, kStride>(source, width, planes, colours);
+            else
+                DitherRow<-1, kStride>(source, width, planes, colours);
+            spread.count = width;
+            spread.pixels = row;
         }
-        const int start = leftToRight ? 0 : width + 1, step = leftToRight ? 1 : -1;
-        const std::int16_t* cursor = cells.data() + 3 * start;
-        std::uint16_t* codeCursor = codes + 3 * start;
-        const int dithered =
-            leftToRight ? DitherRow<1, kMask>(source, row, width, cursor, codeCursor, colours, maskCursor,
-                                              transparentIndex, maskHasBit)
-                        : DitherRow<-1, kMask>(source, row, width, cursor, codeCursor, colours, maskCursor,
-                                               transparentIndex, maskHasBit);
-        SpreadErrors({cells.data(), codes, start, step, dithered}, spreadLanes);
+        SpreadRow(spread, spreadRow);
     }
     if (maskHasBit) mask->NoteBit();
+}
+
+// Plane strides: a narrow one that keeps the block small, and one for the
+// widest frames (65535 pixels). Each is five cache lines more than a multiple
+// of 4 KiB, so that the same pixel's lanes in the six planes fall in
+// different cache sets and never look alike to the processor's check of
+// reads against pending writes (which compares addresses modulo 4 KiB).
+constexpr int kNarrowStride = 2048 + 160;
+constexpr int kWideStride = 65536 + 160;
+static_assert(kWideStride >= 65535 + 2 + 2 * kSpare, "room for the widest frame");
+
+template <bool kMask>
+void DitherFrameOfWidth(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
+                        TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
+                        const TRowProgress& progress, TSpreadRowFunction spreadRow) {
+    if (width + 2 + 2 * kSpare <= kNarrowStride)
+        DitherFrame<kMask, kNarrowStride>(pixels, width, height, colours, dib, mask, transparentIndex,
+                                          transparentFill, progress, spreadRow);
+    else
+        DitherFrame<kMask, kWideStride>(pixels, width, height, colours, dib, mask, transparentIndex,
+                                        transparentFill, progress, spreadRow);
 }
 
 }  // namespace
@@ -311,7 +472,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
 void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress, TDitherVectors vectors) {
-    const TSpreadLanes spreadLanes = ChooseSpreadLanes(vectors);
+    const TSpreadRowFunction spreadRow = ChooseSpreadRow(vectors);
     // Indices beyond the table stay black.
     std::array<std::array<std::uint8_t, 3>, 256> table{};
     for (int i = 0; i < count && i < 256; ++i)
@@ -327,9 +488,10 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
         std::uint8_t r = table[transparentIndex][0], g = table[transparentIndex][1], b = table[transparentIndex][2];
         TNetscapeColorLookup lookup(nullptr);
         const auto fill = static_cast<std::uint8_t>(lookup.LookupIndex(r, g, b));
-        DitherFrame<true>(pixels, width, height, colours, dib, mask, transparentIndex, fill, progress, spreadLanes);
+        DitherFrameOfWidth<true>(pixels, width, height, colours, dib, mask, transparentIndex, fill, progress,
+                                 spreadRow);
     } else {
-        DitherFrame<false>(pixels, width, height, colours, dib, nullptr, 0, 0, progress, spreadLanes);
+        DitherFrameOfWidth<false>(pixels, width, height, colours, dib, nullptr, 0, 0, progress, spreadRow);
     }
 }
 
