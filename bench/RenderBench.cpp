@@ -158,24 +158,25 @@ void BM_DitheredRows(benchmark::State& state) {
 void BM_CarryChainAlone(benchmark::State& state) {
     TSubject& s = Subject();
     const gif::TGIFColorMap& map = s.frame->ActiveColorMap();
-    std::uint32_t colour[256][3] = {};
-    for (int i = 0; i < map.Count(); ++i) {
-        const gif::TGIFColor c = map.Data()[i];
-        colour[i][0] = 16u * c.Red;
-        colour[i][1] = 16u * c.Green;
-        colour[i][2] = 16u * c.Blue;
-    }
     // Carries as the dithering table gives them: 7 x an error of -3..47, biased.
     std::vector<std::uint32_t> table(16 * 256 + 351);
     for (std::size_t u = 0; u < table.size(); ++u) table[u] = 7 * static_cast<std::uint32_t>((u / 16 + 3) % 51);
+    // Per colour and channel the table row its carry indexes.
+    const std::uint32_t* rows[256][3] = {};
+    for (int i = 0; i < 256; ++i) {
+        const gif::TGIFColor c = i < map.Count() ? map.Data()[i] : gif::TGIFColor{0, 0, 0};
+        rows[i][0] = table.data() + 16 * c.Red;
+        rows[i][1] = table.data() + 16 * c.Green;
+        rows[i][2] = table.data() + 16 * c.Blue;
+    }
     const std::uint8_t* in = s.frame->PixelData();
     for (auto _ : state) {
-        std::uint32_t r = 0, g = 0, b = 0;
+        std::uint64_t r = 0, g = 0, b = 0;
         for (std::int64_t i = 0; i < s.pixels; ++i) {
-            const std::uint32_t* c = colour[in[i]];
-            r = table[c[0] + r];
-            g = table[c[1] + g];
-            b = table[c[2] + b];
+            const std::uint32_t* const* row = rows[in[i]];
+            r = row[0][r];
+            g = row[1][g];
+            b = row[2][b];
         }
         benchmark::DoNotOptimize(r + g + b);
     }

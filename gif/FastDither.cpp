@@ -360,7 +360,15 @@ template <int kLanes>
     const int lead = std::min(4, row.count);
     const int lo = row.step > 0 ? first + lead : first, hi = row.step > 0 ? last : last - lead;
     for (int c = 0; c < 3; ++c) {
-        for (int k = 0; k < lead; ++k) SpreadCell(row, c, row.start + k * row.step);
+        std::int32_t below = 0, behind = 0;  // as the ditherer classes keep them
+        for (int k = 0; k < lead; ++k) {
+            const int q = row.start + k * row.step;
+            if (const std::int32_t e = row.errors[c][q]) {
+                row.cells[c][q] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
+                behind = below + 5 * e;
+                below = e;
+            }
+        }
         p = lo;
         for (; p + 4 * kLanes <= hi; p += 4 * kLanes) SpreadCells<kLanes, 4>(row, c, p);
         for (; p + kLanes <= hi; p += kLanes) SpreadCells<kLanes, 1>(row, c, p);
