@@ -271,9 +271,11 @@ struct TLanes<16> {
     typedef std::uint8_t TBytes __attribute__((vector_size(16)));
 };
 
-// kCount vectors of cells of channel c from position p on, their four
-// predecessors in scan order all in the row. Lanes that need to look further
-// back are checked for once for all kCount vectors.
+// kCount vectors of cells of channel c from position p on. Lanes that need
+// to look further back than four positions are checked for once for all
+// kCount vectors. The first four positions in scan order have their whole
+// history among those four (the spare positions before the row count as
+// exact pixels, which changes nothing), so they need no second look.
 template <int kLanes, int kCount>
 [[gnu::always_inline]] inline void SpreadCells(const TSpreadRow& row, int c, int p) {
     using TVector = typename TLanes<kLanes>::TVector;
@@ -311,68 +313,62 @@ template <int kLanes, int kCount>
     for (int v = 0; v < kCount; ++v) {
         std::int16_t lanes[kLanes];
         std::memcpy(lanes, &unsure[v], sizeof lanes);
-        for (int k = 0; k < kLanes; ++k)
-            if (lanes[k]) SpreadCell(row, c, p + v * kLanes + k);
+        for (int k = 0; k < kLanes; ++k) {
+            const int q = p + v * kLanes + k;
+            if (lanes[k] && (q - row.start) * row.step >= 4) SpreadCell(row, c, q);
+        }
     }
 }
 
 // kLanes positions at a time.
+// Errors and web indices of kLanes positions from p on, from the entries'
+// addresses.
 template <int kLanes>
-[[gnu::always_inline]] inline void SpreadRowLanes(const TSpreadRow& row) {
+[[gnu::always_inline]] inline void QuantiseLanes(const TSpreadRow& row, int p) {
     using TVector = typename TLanes<kLanes>::TVector;
     using TUnsigned = typename TLanes<kLanes>::TUnsigned;
     using TBytes = typename TLanes<kLanes>::TBytes;
     const TVector zero{}, top = zero + 255;
-    const int first = row.First(), last = row.Last();
-
-    // Errors and web indices from the entries' addresses.
-    int p = first;
-    for (; p + kLanes <= last; p += kLanes) {
-        TVector level[3];
-        for (int c = 0; c < 3; ++c) {
-            TUnsigned bits;
-            std::memcpy(&bits, row.addresses[c] + p, sizeof bits);
-            TVector value = reinterpret_cast<TVector>(bits - row.base) >> 6;
-            value = value < zero ? zero : value;
-            value = value > top ? top : value;
-            level[c] = reinterpret_cast<TVector>(reinterpret_cast<TUnsigned>(value + 3) * 161 >> 13);
-            const TVector error = value - 51 * level[c];
-            std::memcpy(row.errors[c] + p, &error, sizeof error);
-        }
-        if (row.pixels) {
-            const TBytes index = __builtin_convertvector(36 * level[0] + 6 * level[1] + level[2], TBytes);
-            std::memcpy(row.pixels + (p - first), &index, sizeof index);
-        }
-    }
-    for (; p < last; ++p) {
-        std::int32_t level[3];
-        for (int c = 0; c < 3; ++c) {
-            std::int32_t error;
-            Quantised(row, c, p, error, level[c]);
-            row.errors[c][p] = static_cast<std::int16_t>(error);
-        }
-        if (row.pixels) row.pixels[p - first] = static_cast<std::uint8_t>(36 * level[0] + 6 * level[1] + level[2]);
-    }
-
-    // Cells for the next row. The first four positions in scan order have
-    // part of their history before the row: they go one by one, as do the
-    // positions left over after whole vectors.
-    const int lead = std::min(4, row.count);
-    const int lo = row.step > 0 ? first + lead : first, hi = row.step > 0 ? last : last - lead;
+    TVector level[3];
     for (int c = 0; c < 3; ++c) {
-        std::int32_t below = 0, behind = 0;  // as the ditherer classes keep them
-        for (int k = 0; k < lead; ++k) {
-            const int q = row.start + k * row.step;
-            if (const std::int32_t e = row.errors[c][q]) {
-                row.cells[c][q] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
-                behind = below + 5 * e;
-                below = e;
-            }
-        }
-        p = lo;
-        for (; p + 4 * kLanes <= hi; p += 4 * kLanes) SpreadCells<kLanes, 4>(row, c, p);
-        for (; p + kLanes <= hi; p += kLanes) SpreadCells<kLanes, 1>(row, c, p);
-        for (; p < hi; ++p) SpreadCell(row, c, p);
+        TUnsigned bits;
+        std::memcpy(&bits, row.addresses[c] + p, sizeof bits);
+        TVector value = reinterpret_cast<TVector>(bits - row.base) >> 6;
+        value = value < zero ? zero : value;
+        value = value > top ? top : value;
+        level[c] = reinterpret_cast<TVector>(reinterpret_cast<TUnsigned>(value + 3) * 161 >> 13);
+        const TVector error = value - 51 * level[c];
+        std::memcpy(row.errors[c] + p, &error, sizeof error);
+    }
+    if (row.pixels) {
+        const TBytes index = __builtin_convertvector(36 * level[0] + 6 * level[1] + level[2], TBytes);
+        std::memcpy(row.pixels + (p - row.First()), &index, sizeof index);
+    }
+}
+
+// The same for position p alone.
+inline void QuantiseOne(const TSpreadRow& row, int p) {
+    std::int32_t level[3];
+    for (int c = 0; c < 3; ++c) {
+        std::int32_t error;
+        Quantised(row, c, p, error, level[c]);
+        row.errors[c][p] = static_cast<std::int16_t>(error);
+    }
+    if (row.pixels) row.pixels[p - row.First()] = static_cast<std::uint8_t>(36 * level[0] + 6 * level[1] + level[2]);
+}
+
+// The second pass over a whole row, kLanes positions at a time.
+template <int kLanes>
+[[gnu::always_inline]] inline void SpreadRowLanes(const TSpreadRow& row) {
+    const int first = row.First(), last = row.Last();
+    int p = first;
+    for (; p + kLanes <= last; p += kLanes) QuantiseLanes<kLanes>(row, p);
+    for (; p < last; ++p) QuantiseOne(row, p);
+    for (int c = 0; c < 3; ++c) {
+        p = first;
+        for (; p + 4 * kLanes <= last; p += 4 * kLanes) SpreadCells<kLanes, 4>(row, c, p);
+        for (; p + kLanes <= last; p += kLanes) SpreadCells<kLanes, 1>(row, c, p);
+        for (; p < last; ++p) SpreadCell(row, c, p);
     }
 }
 
@@ -391,10 +387,8 @@ TSpreadRowFunction ChooseSpreadRow(TDitherVectors vectors) {
 TSpreadRowFunction ChooseSpreadRow(TDitherVectors) { return SpreadRowPlain; }
 #endif
 
-// The second pass for one row; then the cell after the row's last pixel gets
-// what was pending below it.
-void SpreadRow(const TSpreadRow& row, TSpreadRowFunction spreadRow) {
-    spreadRow(row);
+// The cell after the row's last pixel gets what was pending below it.
+void FinishRow(const TSpreadRow& row) {
     const int end = row.start + row.count * row.step;
     for (int c = 0; c < 3; ++c) {
         std::int32_t below, behind;
@@ -406,7 +400,8 @@ void SpreadRow(const TSpreadRow& row, TSpreadRowFunction spreadRow) {
 template <bool kMask, int kStride>
 void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
                  TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
-                 const TRowProgress& progress, TSpreadRowFunction spreadRow) {
+                 const TRowProgress& progress, TDitherVectors vectors) {
+    const TSpreadRowFunction spreadRow = ChooseSpreadRow(vectors);
     // Cells and entry addresses; only the lanes a row uses are touched.
     const std::unique_ptr<std::int16_t[]> block(new std::int16_t[6 * static_cast<std::size_t>(kStride)]);
     std::int16_t* planes = block.get() + kSpare;
@@ -449,7 +444,8 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
             spread.count = width;
             spread.pixels = row;
         }
-        SpreadRow(spread, spreadRow);
+        spreadRow(spread);
+        FinishRow(spread);
     }
     if (maskHasBit) mask->NoteBit();
 }
@@ -466,13 +462,13 @@ static_assert(kWideStride >= 65535 + 2 + 2 * kSpare, "room for the widest frame"
 template <bool kMask>
 void DitherFrameOfWidth(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
                         TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
-                        const TRowProgress& progress, TSpreadRowFunction spreadRow) {
+                        const TRowProgress& progress, TDitherVectors vectors) {
     if (width + 2 + 2 * kSpare <= kNarrowStride)
         DitherFrame<kMask, kNarrowStride>(pixels, width, height, colours, dib, mask, transparentIndex,
-                                          transparentFill, progress, spreadRow);
+                                          transparentFill, progress, vectors);
     else
         DitherFrame<kMask, kWideStride>(pixels, width, height, colours, dib, mask, transparentIndex,
-                                        transparentFill, progress, spreadRow);
+                                        transparentFill, progress, vectors);
 }
 
 }  // namespace
@@ -480,7 +476,6 @@ void DitherFrameOfWidth(const std::uint8_t* pixels, int width, int height, const
 void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress, TDitherVectors vectors) {
-    const TSpreadRowFunction spreadRow = ChooseSpreadRow(vectors);
     // Indices beyond the table stay black.
     std::array<std::array<std::uint8_t, 3>, 256> table{};
     for (int i = 0; i < count && i < 256; ++i)
@@ -497,9 +492,9 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
         TNetscapeColorLookup lookup(nullptr);
         const auto fill = static_cast<std::uint8_t>(lookup.LookupIndex(r, g, b));
         DitherFrameOfWidth<true>(pixels, width, height, colours, dib, mask, transparentIndex, fill, progress,
-                                 spreadRow);
+                                 vectors);
     } else {
-        DitherFrameOfWidth<false>(pixels, width, height, colours, dib, nullptr, 0, 0, progress, spreadRow);
+        DitherFrameOfWidth<false>(pixels, width, height, colours, dib, nullptr, 0, 0, progress, vectors);
     }
 }
 
