@@ -323,8 +323,10 @@ template <int kLanes, int kCount>
 // kLanes positions at a time.
 // Errors and web indices of kLanes positions from p on, from the entries'
 // addresses.
+// Each lane of zeros[c] counts down once for every exact pixel of channel c.
 template <int kLanes>
-[[gnu::always_inline]] inline void QuantiseLanes(const TSpreadRow& row, int p) {
+[[gnu::always_inline]] inline void QuantiseLanes(const TSpreadRow& row, int p,
+                                                 typename TLanes<kLanes>::TVector (&zeros)[3]) {
     using TVector = typename TLanes<kLanes>::TVector;
     using TUnsigned = typename TLanes<kLanes>::TUnsigned;
     using TBytes = typename TLanes<kLanes>::TBytes;
@@ -339,6 +341,7 @@ template <int kLanes>
         level[c] = reinterpret_cast<TVector>(reinterpret_cast<TUnsigned>(value + 3) * 161 >> 13);
         const TVector error = value - 51 * level[c];
         std::memcpy(row.errors[c] + p, &error, sizeof error);
+        zeros[c] += error == 0;
     }
     if (row.pixels) {
         const TBytes index = __builtin_convertvector(36 * level[0] + 6 * level[1] + level[2], TBytes);
@@ -347,28 +350,64 @@ template <int kLanes>
 }
 
 // The same for position p alone.
-inline void QuantiseOne(const TSpreadRow& row, int p) {
+inline void QuantiseOne(const TSpreadRow& row, int p, int (&zeros)[3]) {
     std::int32_t level[3];
     for (int c = 0; c < 3; ++c) {
         std::int32_t error;
         Quantised(row, c, p, error, level[c]);
         row.errors[c][p] = static_cast<std::int16_t>(error);
+        zeros[c] += error == 0;
     }
     if (row.pixels) row.pixels[p - row.First()] = static_cast<std::uint8_t>(36 * level[0] + 6 * level[1] + level[2]);
+}
+
+// Cells of channel c one pixel after another, the way the ditherer classes
+// go, ending with the cell after the row's last pixel. Cheap where most
+// errors are 0 (flat areas of exact colours), which is where looking four
+// pixels back is not enough.
+void SpreadCellsInTurn(const TSpreadRow& row, int c) {
+    const std::int16_t* errors = row.errors[c];
+    std::int16_t* cells = row.cells[c];
+    std::int32_t below = 0, behind = 0;
+    int q = row.start;
+    for (int k = 0; k < row.count; ++k, q += row.step) {
+        if (const std::int32_t e = errors[q]) {
+            cells[q] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
+            behind = below + 5 * e;
+            below = e;
+        }
+    }
+    cells[q] = static_cast<std::int16_t>(behind - kCellBias);
 }
 
 // The second pass over a whole row, kLanes positions at a time.
 template <int kLanes>
 [[gnu::always_inline]] inline void SpreadRowLanes(const TSpreadRow& row) {
+    using TVector = typename TLanes<kLanes>::TVector;
     const int first = row.First(), last = row.Last();
+    TVector zeroLanes[3] = {};
+    int zeros[3] = {0, 0, 0};
     int p = first;
-    for (; p + kLanes <= last; p += kLanes) QuantiseLanes<kLanes>(row, p);
-    for (; p < last; ++p) QuantiseOne(row, p);
+    for (; p + kLanes <= last; p += kLanes) QuantiseLanes<kLanes>(row, p, zeroLanes);
+    for (; p < last; ++p) QuantiseOne(row, p, zeros);
+    const int end = row.start + row.count * row.step;
     for (int c = 0; c < 3; ++c) {
+        std::int16_t lanes[kLanes];
+        std::memcpy(lanes, &zeroLanes[c], sizeof lanes);
+        for (const std::int16_t n : lanes) zeros[c] -= n;
+        // More than one exact pixel in eight: pixel after pixel.
+        if (8 * zeros[c] > row.count) {
+            SpreadCellsInTurn(row, c);
+            continue;
+        }
         p = first;
         for (; p + 4 * kLanes <= last; p += 4 * kLanes) SpreadCells<kLanes, 4>(row, c, p);
         for (; p + kLanes <= last; p += kLanes) SpreadCells<kLanes, 1>(row, c, p);
         for (; p < last; ++p) SpreadCell(row, c, p);
+        // The cell after the row's last pixel gets what was pending below it.
+        std::int32_t below, behind;
+        History(row, c, end, below, behind);
+        row.cells[c][end] = static_cast<std::int16_t>(behind - kCellBias);
     }
 }
 
@@ -386,16 +425,6 @@ TSpreadRowFunction ChooseSpreadRow(TDitherVectors vectors) {
 #else
 TSpreadRowFunction ChooseSpreadRow(TDitherVectors) { return SpreadRowPlain; }
 #endif
-
-// The cell after the row's last pixel gets what was pending below it.
-void FinishRow(const TSpreadRow& row) {
-    const int end = row.start + row.count * row.step;
-    for (int c = 0; c < 3; ++c) {
-        std::int32_t below, behind;
-        History(row, c, end, below, behind);
-        row.cells[c][end] = static_cast<std::int16_t>(behind - kCellBias);
-    }
-}
 
 template <bool kMask, int kStride>
 void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
@@ -445,7 +474,6 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
             spread.pixels = row;
         }
         spreadRow(spread);
-        FinishRow(spread);
     }
     if (maskHasBit) mask->NoteBit();
 }
