@@ -6,21 +6,22 @@
 // read per pixel and channel: the table is indexed by the channel's value
 // times 16 plus its share of error before the division (u below), so that the
 // part known early (colour, cell) goes into the table address and the carry
-// is the index. The pass does little else: it writes down where each entry
-// lay (its address's low 16 bits, which give u) and leaves the rest of the
-// work to the second pass. The three channels' chains overlap.
+// is the index. The pass does little else: it writes down each entry's code
+// (web level and error) and leaves the rest of the work to the second pass.
+// The three channels' chains overlap.
 //
-// The second pass works on many pixels at a time: it turns each u back into
-// the pixel's web level and error, writes the web indices, and turns the
-// errors into the cells the next row reads. A pixel with error e gets
-// 3e + 5e' + e'' in its cell, where e' and e'' are the last two errors before
-// it in scan order that were not 0: a pixel whose error is 0 keeps its cell
-// and passes over. The pass finds e' and e'' among the four pixels before each
-// one without branches; the rare pixel with fewer than two non-zero errors
-// among its four predecessors is done again one by one.
+// The second pass works on many pixels at a time: it writes the web indices
+// from the codes and turns the errors into the cells the next row reads. A
+// pixel with error e gets 3e + 5e' + e'' in its cell, where e' and e'' are
+// the last two errors before it in scan order that were not 0: a pixel whose
+// error is 0 keeps its cell and passes over. The pass finds e' and e'' among
+// the four pixels before each one without branches; the rare pixel with
+// fewer than two non-zero errors among its four predecessors is done again
+// one by one, and a channel's row with many exact pixels goes pixel after
+// pixel.
 //
-// Each channel has its own planes (cells, entry addresses, errors), so that a
-// vector holds one channel of consecutive pixels. The first pass reaches all
+// Each channel has its own planes (cells, codes, errors), so that a vector
+// holds one channel of consecutive pixels. The first pass reaches all
 // six of its planes from one base address: they lie a fixed stride apart.
 //
 // Bounds: errors lie in -3..47, so a cell (3e + 5e' + e'') lies in -27..423,
@@ -57,17 +58,6 @@ constexpr int kCellBias = kCarryBias - 8;
 constexpr int kQuantLow = -64;   // lowest u in the table
 constexpr int kQuantHigh = 4928; // one past the highest
 
-// The web level of a channel value, as the second pass works it out: a
-// multiplication in 16 bits in place of the division by 51.
-constexpr int LevelOf(int value) { return ((value + 3) * 161) >> 13; }
-
-constexpr bool LevelsAgree() {
-    for (int v = 0; v < 256; ++v)
-        if (LevelOf(v) != (v + 3) / 51) return false;
-    return true;
-}
-static_assert(LevelsAgree(), "the multiplication gives every level the division does");
-
 struct TQuantTable {
     std::array<TQuantEntry, kQuantHigh - kQuantLow> entries{};
     TQuantTable() {
@@ -87,12 +77,6 @@ struct TQuantTable {
 const TQuantEntry* QuantTable() {
     static const TQuantTable table;
     return table.entries.data() - kQuantLow;
-}
-
-// The low 16 bits of an entry's address: minus those of the entry for u = 0
-// they are 4u, modulo 2^16, which is all the second pass needs.
-inline std::uint16_t AddressBits(const TQuantEntry* entry) {
-    return static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(entry));
 }
 
 // A frame colour as the loop wants it: per channel, the table entry for
@@ -136,8 +120,8 @@ inline const TQuantEntry* DitherChannel(const TQuantEntry* colourRow, std::int32
 }
 
 // Where a row's planes lie: plane k (0..2 the red, green and blue cells, 3..5
-// the entry addresses) starts kStride lanes after plane k - 1, and a plane's
-// lane 0 is position 0. Positions run 0..width + 1; four spare positions on
+// their codes) starts kStride lanes after plane k - 1, and a plane's lane 0
+// is position 0. Positions run 0..width + 1; four spare positions on
 // each side.
 constexpr int kSpare = 4;
 
@@ -154,14 +138,14 @@ struct TMaskCursor {
 template <int kStep, int kStride>
 void DitherRow(const std::uint8_t* source, int width, std::int16_t* planes, const TColourRows& colours) {
     const std::int16_t* cells = planes + (kStep > 0 ? 0 : 2);
-    std::uint16_t* addresses = reinterpret_cast<std::uint16_t*>(planes + (kStep > 0 ? 0 : 2) + 3 * kStride);
+    std::uint16_t* codes = reinterpret_cast<std::uint16_t*>(planes + (kStep > 0 ? 0 : 2) + 3 * kStride);
     std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
     int x = kStep > 0 ? 0 : width - 1;
     for (int n = width; n > 0; --n, x += kStep) {
         const std::uint8_t index = source[x];
-        addresses[x] = AddressBits(DitherChannel(colours.r[index], cells[x], carryR));
-        addresses[x + kStride] = AddressBits(DitherChannel(colours.g[index], cells[x + kStride], carryG));
-        addresses[x + 2 * kStride] = AddressBits(DitherChannel(colours.b[index], cells[x + 2 * kStride], carryB));
+        codes[x] = DitherChannel(colours.r[index], cells[x], carryR)->code;
+        codes[x + kStride] = DitherChannel(colours.g[index], cells[x + kStride], carryG)->code;
+        codes[x + 2 * kStride] = DitherChannel(colours.b[index], cells[x + 2 * kStride], carryB)->code;
     }
 }
 
@@ -174,7 +158,7 @@ int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, st
                     const TColourRows& colours, TMaskCursor maskCursor, std::uint8_t transparentIndex,
                     bool& maskHasBit) {
     std::int16_t* cells = planes + (kStep > 0 ? 0 : width + 1);
-    std::uint16_t* addresses = reinterpret_cast<std::uint16_t*>(cells + 3 * kStride);
+    std::uint16_t* codes = reinterpret_cast<std::uint16_t*>(cells + 3 * kStride);
     std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
     int x = kStep > 0 ? 0 : width - 1;
     int dithered = 0;
@@ -196,12 +180,12 @@ int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, st
         const TQuantEntry* r = DitherChannel(colours.r[index], cells[0], carryR);
         const TQuantEntry* g = DitherChannel(colours.g[index], cells[kStride], carryG);
         const TQuantEntry* b = DitherChannel(colours.b[index], cells[2 * kStride], carryB);
-        addresses[0] = AddressBits(r);
-        addresses[kStride] = AddressBits(g);
-        addresses[2 * kStride] = AddressBits(b);
+        codes[0] = r->code;
+        codes[kStride] = g->code;
+        codes[2 * kStride] = b->code;
         row[x] = static_cast<std::uint8_t>(36u * r->code + 6u * g->code + b->code);
         cells += kStep;
-        addresses += kStep;
+        codes += kStep;
         ++dithered;
     }
     return dithered;
@@ -209,28 +193,26 @@ int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, st
 
 // ------------------------------------------------------------- second pass
 
-// One row as the second pass sees it, per channel: cells, entry addresses and
-// errors at position 0. The row dithered count positions from start, step
+// One row as the second pass sees it, per channel: cells, codes and errors
+// at position 0. The row dithered count positions from start, step
 // apart. Errors of the four positions before the row's first are 0: never
 // written.
 struct TSpreadRow {
     std::int16_t* cells[3];
-    const std::uint16_t* addresses[3];
+    const std::uint16_t* codes[3];
     std::int16_t* errors[3];
     std::uint8_t* pixels;  // where the web index of position First() + i goes; none with transparency
-    std::uint16_t base;    // AddressBits of the entry for u = 0
     int start, step, count;
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
     int Last() const { return step > 0 ? start + count : start + 1; }
 };
 
-// Error and level of one channel of one pixel from its entry's address.
+// Error and level of one channel of one pixel from its code.
 void Quantised(const TSpreadRow& row, int c, int p, std::int32_t& error, std::int32_t& level) {
-    const int u4 = static_cast<std::int16_t>(static_cast<std::uint16_t>(row.addresses[c][p] - row.base));
-    const int value = std::clamp(u4 >> 6, 0, 255);
-    level = LevelOf(value);
-    error = value - 51 * level;
+    const std::uint16_t code = row.codes[c][p];
+    level = code & 0xFF;
+    error = static_cast<std::int16_t>(code) >> 8;
 }
 
 // The last two non-zero errors before position p of channel c in scan order,
@@ -261,13 +243,11 @@ struct TLanes;
 template <>
 struct TLanes<8> {
     typedef std::int16_t TVector __attribute__((vector_size(16)));
-    typedef std::uint16_t TUnsigned __attribute__((vector_size(16)));
     typedef std::uint8_t TBytes __attribute__((vector_size(8)));
 };
 template <>
 struct TLanes<16> {
     typedef std::int16_t TVector __attribute__((vector_size(32)));
-    typedef std::uint16_t TUnsigned __attribute__((vector_size(32)));
     typedef std::uint8_t TBytes __attribute__((vector_size(16)));
 };
 
@@ -321,25 +301,21 @@ template <int kLanes, int kCount>
 }
 
 // kLanes positions at a time.
-// Errors and web indices of kLanes positions from p on, from the entries'
-// addresses.
+// Errors and web indices of kLanes positions from p on, from their codes.
 // Each lane of zeros[c] counts down once for every exact pixel of channel c.
 template <int kLanes>
 [[gnu::always_inline]] inline void QuantiseLanes(const TSpreadRow& row, int p,
                                                  typename TLanes<kLanes>::TVector (&zeros)[3]) {
     using TVector = typename TLanes<kLanes>::TVector;
-    using TUnsigned = typename TLanes<kLanes>::TUnsigned;
     using TBytes = typename TLanes<kLanes>::TBytes;
-    const TVector zero{}, top = zero + 255;
+    // The codes' low bytes sum to the web index; the errors' bytes above
+    // them fall off in the narrowing.
     TVector level[3];
     for (int c = 0; c < 3; ++c) {
-        TUnsigned bits;
-        std::memcpy(&bits, row.addresses[c] + p, sizeof bits);
-        TVector value = reinterpret_cast<TVector>(bits - row.base) >> 6;
-        value = value < zero ? zero : value;
-        value = value > top ? top : value;
-        level[c] = reinterpret_cast<TVector>(reinterpret_cast<TUnsigned>(value + 3) * 161 >> 13);
-        const TVector error = value - 51 * level[c];
+        TVector code;
+        std::memcpy(&code, row.codes[c] + p, sizeof code);
+        level[c] = code;
+        const TVector error = code >> 8;
         std::memcpy(row.errors[c] + p, &error, sizeof error);
         zeros[c] += error == 0;
     }
@@ -431,7 +407,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
                  TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
                  const TRowProgress& progress, TDitherVectors vectors) {
     const TSpreadRowFunction spreadRow = ChooseSpreadRow(vectors);
-    // Cells and entry addresses; only the lanes a row uses are touched.
+    // Cells and codes; only the lanes a row uses are touched.
     const std::unique_ptr<std::int16_t[]> block(new std::int16_t[6 * static_cast<std::size_t>(kStride)]);
     std::int16_t* planes = block.get() + kSpare;
     for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
@@ -440,10 +416,9 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
     std::vector<std::int16_t> errorPlanes(3 * static_cast<std::size_t>(errorStride), 0);
 
     TSpreadRow spread{};
-    spread.base = AddressBits(QuantTable());
     for (int c = 0; c < 3; ++c) {
         spread.cells[c] = planes + c * kStride;
-        spread.addresses[c] = reinterpret_cast<const std::uint16_t*>(planes + (3 + c) * kStride);
+        spread.codes[c] = reinterpret_cast<const std::uint16_t*>(planes + (3 + c) * kStride);
         spread.errors[c] = errorPlanes.data() + c * errorStride + kSpare;
     }
     const int lastByte = (width + 7) / 8 - 1;
