@@ -243,11 +243,13 @@ struct TLanes;
 template <>
 struct TLanes<8> {
     typedef std::int16_t TVector __attribute__((vector_size(16)));
+    typedef std::uint16_t TUnsigned __attribute__((vector_size(16)));
     typedef std::uint8_t TBytes __attribute__((vector_size(8)));
 };
 template <>
 struct TLanes<16> {
     typedef std::int16_t TVector __attribute__((vector_size(32)));
+    typedef std::uint16_t TUnsigned __attribute__((vector_size(32)));
     typedef std::uint8_t TBytes __attribute__((vector_size(16)));
 };
 
@@ -300,22 +302,22 @@ template <int kLanes, int kCount>
     }
 }
 
-// kLanes positions at a time.
 // Errors and web indices of kLanes positions from p on, from their codes.
 // Each lane of zeros[c] counts down once for every exact pixel of channel c.
 template <int kLanes>
 [[gnu::always_inline]] inline void QuantiseLanes(const TSpreadRow& row, int p,
                                                  typename TLanes<kLanes>::TVector (&zeros)[3]) {
     using TVector = typename TLanes<kLanes>::TVector;
+    using TUnsigned = typename TLanes<kLanes>::TUnsigned;
     using TBytes = typename TLanes<kLanes>::TBytes;
     // The codes' low bytes sum to the web index; the errors' bytes above
-    // them fall off in the narrowing.
-    TVector level[3];
+    // them fall off in the narrowing (unsigned, so the sum may wrap).
+    TUnsigned level[3];
     for (int c = 0; c < 3; ++c) {
-        TVector code;
+        TUnsigned code;
         std::memcpy(&code, row.codes[c] + p, sizeof code);
         level[c] = code;
-        const TVector error = code >> 8;
+        const TVector error = reinterpret_cast<TVector>(code) >> 8;
         std::memcpy(row.errors[c] + p, &error, sizeof error);
         zeros[c] += error == 0;
     }
