@@ -177,8 +177,9 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
         colors.push_back(static_cast<std::uint8_t>((i * 97 + 13) & 0xFF));
         colors.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 252 : (i * 29) & 0xFF));
     }
-    // Widths around the vector lengths (8 and 16 lanes, 3 lanes a pixel).
-    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 64, 101})
+    // Widths around the vector lengths (8 and 16 lanes), and on both sides of
+    // the widest frame the small working block holds.
+    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 64, 101, 2198, 2199})
         for (int transparent : {-1, 4})
             for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Baseline}) {
                 const int height = 9;
