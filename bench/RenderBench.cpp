@@ -254,8 +254,8 @@ public:
         std::printf("%-40s %8.2f %8s\n", "dithered / direct rows alone", ratio("BM_DitheredRows", "BM_DirectRows"), "");
         // The best dithered / direct any exact implementation can reach here:
         // direct rendering's own work plus the carry chain alone.
-        const double direct = ratio("BM_RenderDirect", "BM_RenderDirect"), chain = ratio("BM_CarryChainAlone", "BM_RenderDirect");
-        std::printf("%-40s %8.2f %8s\n", "(direct + carry chain alone) / direct", direct < 0 || chain < 0 ? -1.0 : 1 + chain, "");
+        const double chain = ratio("BM_CarryChainAlone", "BM_RenderDirect");
+        std::printf("%-40s %8.2f %8s\n", "(direct + carry chain alone) / direct", chain < 0 ? -1.0 : 1 + chain, "");
         std::printf("%-40s %8.2f %8s\n", "dithered rows / carry chain alone", ratio("BM_DitheredRows", "BM_CarryChainAlone"), "");
         std::printf("%-40s %8.2f %8s\n", "repaint / one copy", ratio("BM_Repaint", "BM_OneCopy"), "~1");
     }
