@@ -125,12 +125,6 @@ inline const TQuantEntry* DitherChannel(const TQuantEntry* colourRow, std::int32
 // each side.
 constexpr int kSpare = 4;
 
-// The mask cursor of a row: a byte and the bit of the next pixel in it.
-struct TMaskCursor {
-    std::uint8_t* byte;
-    unsigned bit;
-};
-
 // The first pass over a row without transparency, in one direction (kStep +1
 // or -1): column x reads its cells at position x going right and x + 2 going
 // left, one past the position it would have if the cursor started there
@@ -154,9 +148,8 @@ void DitherRow(const std::uint8_t* source, int width, std::int16_t* planes, cons
 // not sit at fixed positions and the web index is written here. Returns how
 // many pixels were dithered.
 template <int kStep, int kStride>
-int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, std::int16_t* planes,
-                    const TColourRows& colours, TMaskCursor maskCursor, std::uint8_t transparentIndex,
-                    bool& maskHasBit) {
+int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, int y, std::int16_t* planes,
+                    const TColourRows& colours, TMaskBits& mask, std::uint8_t transparentIndex) {
     std::int16_t* cells = planes + (kStep > 0 ? 0 : width + 1);
     std::uint16_t* codes = reinterpret_cast<std::uint16_t*>(cells + 3 * kStride);
     std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
@@ -164,19 +157,10 @@ int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, st
     int dithered = 0;
     for (int n = width; n > 0; --n, x += kStep) {
         const std::uint8_t index = source[x];
-        const bool skip = index == transparentIndex;
-        if (skip) {
-            *maskCursor.byte |= static_cast<std::uint8_t>(maskCursor.bit);
-            maskHasBit = true;
+        if (index == transparentIndex) {
+            mask.Set(x, y);
+            continue;
         }
-        if constexpr (kStep > 0) {
-            maskCursor.bit >>= 1;
-            if (maskCursor.bit == 0) { maskCursor.bit = 0x80u; ++maskCursor.byte; }
-        } else {
-            maskCursor.bit <<= 1;
-            if (maskCursor.bit == 0x100u) { maskCursor.bit = 1u; --maskCursor.byte; }
-        }
-        if (skip) continue;
         const TQuantEntry* r = DitherChannel(colours.r[index], cells[0], carryR);
         const TQuantEntry* g = DitherChannel(colours.g[index], cells[kStride], carryG);
         const TQuantEntry* b = DitherChannel(colours.b[index], cells[2 * kStride], carryB);
@@ -423,9 +407,6 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
         spread.codes[c] = reinterpret_cast<const std::uint16_t*>(planes + (3 + c) * kStride);
         spread.errors[c] = errorPlanes.data() + c * errorStride + kSpare;
     }
-    const int lastByte = (width + 7) / 8 - 1;
-    const unsigned lastBit = 1u << ((8 - width % 8) % 8);
-    bool maskHasBit = false;
     for (int y = 0; y < height; ++y) {
         if (y % 32 == 0 && progress) progress(y);
         std::uint8_t* row = dib.RowPointer(y);
@@ -435,12 +416,10 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
         spread.step = leftToRight ? 1 : -1;
         if constexpr (kMask) {
             std::memset(row, transparentFill, static_cast<std::size_t>(width));
-            const TMaskCursor cursor =
-                leftToRight ? TMaskCursor{mask->Row(y), 0x80u} : TMaskCursor{mask->Row(y) + lastByte, lastBit};
-            spread.count = leftToRight ? DitherRowMasked<1, kStride>(source, row, width, planes, colours, cursor,
-                                                                    transparentIndex, maskHasBit)
-                                       : DitherRowMasked<-1, kStride>(source, row, width, planes, colours, cursor,
-                                                                     transparentIndex, maskHasBit);
+            spread.count = leftToRight
+                               ? DitherRowMasked<1, kStride>(source, row, width, y, planes, colours, *mask, transparentIndex)
+                               : DitherRowMasked<-1, kStride>(source, row, width, y, planes, colours, *mask,
+                                                              transparentIndex);
             spread.pixels = nullptr;
         } else {
             if (leftToRight)
@@ -452,7 +431,6 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColou
         }
         spreadRow(spread);
     }
-    if (maskHasBit) mask->NoteBit();
 }
 
 // Plane strides: a narrow one that keeps the block small, and one for the
@@ -481,10 +459,7 @@ void DitherFrameOfWidth(const std::uint8_t* pixels, int width, int height, const
 void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress, TDitherVectors vectors) {
-    // Indices beyond the table stay black.
-    std::array<std::array<std::uint8_t, 3>, 256> table{};
-    for (int i = 0; i < count && i < 256; ++i)
-        table[i] = {colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]};
+    const TDitherColours table = DitherColours(colors, count);
     const TQuantEntry* quant = QuantTable();
     TColourRows colours;
     for (int i = 0; i < 256; ++i) {
@@ -493,11 +468,8 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
         colours.b[i] = quant + 16 * table[i][2];
     }
     if (mask) {
-        std::uint8_t r = table[transparentIndex][0], g = table[transparentIndex][1], b = table[transparentIndex][2];
-        TNetscapeColorLookup lookup(nullptr);
-        const auto fill = static_cast<std::uint8_t>(lookup.LookupIndex(r, g, b));
-        DitherFrameOfWidth<true>(pixels, width, height, colours, dib, mask, transparentIndex, fill, progress,
-                                 vectors);
+        DitherFrameOfWidth<true>(pixels, width, height, colours, dib, mask, transparentIndex,
+                                 TransparentFill(table, transparentIndex), progress, vectors);
     } else {
         DitherFrameOfWidth<false>(pixels, width, height, colours, dib, nullptr, 0, 0, progress, vectors);
     }

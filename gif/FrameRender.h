@@ -4,6 +4,7 @@
 // mask in the same pass when asked to.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -20,6 +21,15 @@ using TRowProgress = std::function<void(int row)>;
 // pixel equal to transparentIndex.
 void RenderDirectRows(const std::uint8_t* pixels, int width, int height, TDIB& dib,
                       TMaskBits* mask, std::uint8_t transparentIndex, const TRowProgress& progress);
+
+// The colours dithering works from: every index gets one, those at or beyond
+// count black (as the direct path shows them), so nothing is read from
+// outside the table.
+using TDitherColours = std::array<std::array<std::uint8_t, 3>, 256>;
+TDitherColours DitherColours(const std::uint8_t* colors, int count);
+
+// The web index the transparent pixels of a dithered frame get.
+std::uint8_t TransparentFill(const TDitherColours& colours, std::uint8_t transparentIndex);
 
 // The vector instructions dithering may use: the widest this processor has,
 // or the ones every processor of its family has (for tests, which hold both
