@@ -1,32 +1,37 @@
 // The fast form of dithered rendering: the same arithmetic as the ditherer
-// classes, in two passes over each row.
+// classes, in three steps over each row.
 //
-// The first pass carries the error from pixel to pixel. That carry is a chain
-// through the whole row, per channel, so the pass keeps it down to one table
-// read per pixel and channel: the table is indexed by the channel's value
-// times 16 plus its share of error before the division (u below), so that the
-// part known early (colour, cell) goes into the table address and the carry
-// is the index. The pass does little else: it writes down each entry's code
-// (web level and error) and leaves the rest of the work to the second pass.
+// The carry of error from pixel to pixel is a chain through the whole row,
+// per channel: each pixel's share needs the previous pixel's error. So the
+// middle step, which follows that chain, does as little as it can: per pixel
+// and channel one read of the entry's address (its aim, worked out
+// beforehand), one table read (the chain) and one write of the carry found.
 // The three channels' chains overlap.
 //
-// The second pass works on many pixels at a time: it writes the web indices
-// from the codes and turns the errors into the cells the next row reads. A
-// pixel with error e gets 3e + 5e' + e'' in its cell, where e' and e'' are
-// the last two errors before it in scan order that were not 0: a pixel whose
-// error is 0 keeps its cell and passes over. The pass finds e' and e'' among
-// the four pixels before each one without branches; the rare pixel with
-// fewer than two non-zero errors among its four predecessors is done again
-// one by one, and a channel's row with many exact pixels goes pixel after
-// pixel.
+// The table is indexed by u = 16 x channel + cell + 8 + 7 x previous error,
+// the share of error before the division, so that the part known early
+// (colour, cell) goes into the entry's aim and the carry is the offset from
+// it. An entry holds the carry for the next pixel as a byte offset, so that
+// the chain is one read straight from aim plus carry.
 //
-// Each channel has its own planes (cells, codes, errors), so that a vector
-// holds one channel of consecutive pixels. The first pass reaches all
-// six of its planes from one base address: they lie a fixed stride apart.
+// The step before works out the aims of a row from its colours and the cells
+// the row before left. The step after works many pixels at a time: from aim
+// plus carry it finds each entry again, hence the pixel's web level and
+// error, writes the web indices, and turns the errors into the cells the next
+// row reads. A pixel with error e gets 3e + 5e' + e'' in its cell, where e'
+// and e'' are the last two errors before it in scan order that were not 0: a
+// pixel whose error is 0 keeps its cell and passes over. The step finds e'
+// and e'' among the four pixels before each one without branches; the rare
+// pixel with fewer than two non-zero errors among its four predecessors is
+// done again one by one, and a channel's row with many exact pixels goes
+// pixel after pixel.
+//
+// Each channel has its own planes (cells, aims, carries), so that a vector
+// holds one channel of consecutive pixels, and the planes lie a fixed
+// stride apart, so that one base address reaches all of them.
 //
 // Bounds: errors lie in -3..47, so a cell (3e + 5e' + e'') lies in -27..423,
-// a carry (7e) in -21..329, and u = 16 x channel + cell + 8 + carry in
-// -40..4840, inside the table.
+// a carry (7e) in -21..329, and u in -40..4840, inside the table.
 
 #include <algorithm>
 #include <array>
@@ -34,6 +39,10 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "ColorLookup.h"
 #include "DIBWriter.h"
@@ -43,116 +52,142 @@ namespace gif {
 
 namespace {
 
-// code: the web level in the low byte, the error in the high byte (as a
-// signed byte). Summing 36, 6 and 1 times the three channels' codes gives the
-// web index in the low byte, whatever the errors.
-struct TQuantEntry {
-    std::uint16_t carry;  // 7 x error + kCarryBias: the next pixel's table index
-    std::uint16_t code;
-};
-
 constexpr int kCarryBias = 21;   // 7 x the most negative error
-// Cells are kept less this, so that a pixel's table entry lies below its
-// colour's row exactly when its share of error is negative.
+// Cells are kept less this, so that a pixel whose kept cell is not negative
+// never has a negative share of error.
 constexpr int kCellBias = kCarryBias - 8;
 constexpr int kQuantLow = -64;   // lowest u in the table
 constexpr int kQuantHigh = 4928; // one past the highest
+constexpr int kEntrySize = 2;    // bytes of an entry: the carry
+
+// The carry of a row's first pixel (no error yet), as the table holds carries.
+constexpr std::uint16_t kStartCarry = kEntrySize * kCarryBias;
 
 struct TQuantTable {
-    std::array<TQuantEntry, kQuantHigh - kQuantLow> entries{};
+    // Per u: 7 x error + kCarryBias, as a byte offset from the next pixel's aim.
+    std::array<std::uint16_t, kQuantHigh - kQuantLow> carries{};
+    // Per u: the web level (for rows with transparency, which write their
+    // web indices as they go).
+    std::array<std::uint8_t, kQuantHigh - kQuantLow> levels{};
     TQuantTable() {
         for (int u = kQuantLow; u < kQuantHigh; ++u) {
-            // u >> 4 rounds the share down; the loop turns negative inexact
-            // shares toward zero by reading 15 entries further on.
+            // u >> 4 rounds the share down; a negative inexact share rounds
+            // toward zero instead, by reading 15 entries further on.
             const int v = std::clamp(u >> 4, 0, 255);
             const int level = TNetscapeColorLookup::Level(static_cast<std::uint8_t>(v));
-            const int error = v - 51 * level;
-            entries[u - kQuantLow] = {static_cast<std::uint16_t>(7 * error + kCarryBias),
-                                      static_cast<std::uint16_t>(level | (error & 0xFF) << 8)};
+            carries[u - kQuantLow] = static_cast<std::uint16_t>(kEntrySize * (7 * (v - 51 * level) + kCarryBias));
+            levels[u - kQuantLow] = static_cast<std::uint8_t>(level);
         }
     }
 };
 
-// Entry for u = 0.
-const TQuantEntry* QuantTable() {
+const TQuantTable& QuantTable() {
     static const TQuantTable table;
-    return table.entries.data() - kQuantLow;
+    return table;
 }
 
-// A frame colour as the loop wants it: per channel, the table entry for
-// u = 16 x channel. The kept cell (cell - kCellBias) moves from there to the
-// entry row, the carry to the entry in it: u = 16 x channel + cell + 8 +
-// (carry - kCarryBias). The three channels' rows lie in three tables, so that
-// one base address reaches all of them.
-struct TColourRows {
-    const TQuantEntry* r[256];
-    const TQuantEntry* g[256];
-    const TQuantEntry* b[256];
-};
+// An entry's place: its byte offset from the table's start. A pixel's entry
+// lies at its aim plus the carry from the pixel before.
+constexpr int Aim(int channel, int keptCell) { return kEntrySize * (16 * channel + keptCell - kQuantLow); }
 
-// One channel of one pixel: finds the channel's entry and moves the carry on.
-// keptCell is the channel's cell as the row before left it.
-inline const TQuantEntry* DitherChannel(const TQuantEntry* colourRow, std::int32_t keptCell, std::uint64_t& carry) {
-    const TQuantEntry* at = colourRow + keptCell;
-    // Keeps the address apart from the carry: the chain from pixel to pixel
-    // is then one read, at[carry].
-    asm("" : "+r"(at));
-    std::uint64_t index = carry;
-    const TQuantEntry* entry = at + index;
-    // The share (cell + carry + 8) div 16 rounds toward zero: for a negative
-    // share (entry below the colour's row) that is one more than u >> 4
-    // unless it is whole. Rare (about one channel in 800 on a photograph),
-    // so a branch the predictor gets right (the empty asm keeps it a branch),
-    // not a data dependence on the chain.
-    if (__builtin_expect(entry < colourRow, 0)) {
-        index += 15;
-        asm volatile("" : "+r"(index));
-        entry = at + index;
-    }
-#if defined(__x86_64__)
-    // The read straight from at and the index: the processor adds them on the
-    // way, a cycle sooner than reading through entry.
-    asm("movzwq (%1,%2,4), %0" : "=r"(carry) : "r"(at), "r"(index), "m"(*entry));
-#else
-    carry = entry->carry;
-#endif
-    return entry;
-}
+// The level and error of the entry at a byte offset (what the table's
+// constructor works out from u).
+constexpr int EntryValue(int offset) { return std::clamp((offset >> 5) + (kQuantLow >> 4), 0, 255); }
+static_assert(EntryValue(Aim(200, 0)) == 200 && EntryValue(Aim(200, -1)) == 199 && EntryValue(Aim(255, 400)) == 255);
 
-// Where a row's planes lie: plane k (0..2 the red, green and blue cells, 3..5
-// their codes) starts kStride lanes after plane k - 1, and a plane's lane 0
-// is position 0. Positions run 0..width + 1; four spare positions on
-// each side.
+// Where a row's planes lie: plane k starts kStride lanes after plane k - 1;
+// planes 0..2 hold the red, green and blue cells, 3..5 their aims (which the
+// last step turns into errors in place), 6..8 their carries. A plane's lane
+// 0 is position 0. Positions run 0..width + 1; four spare positions on each
+// side.
 constexpr int kSpare = 4;
+constexpr int kCellPlanes = 0, kAimPlanes = 3, kCarryPlanes = 6, kPlanes = 9;
 
-// The first pass over a row without transparency, in one direction (kStep +1
-// or -1): column x reads its cells at position x going right and x + 2 going
-// left, one past the position it would have if the cursor started there
-// (as the ditherer classes have it).
+// ------------------------------------------------------------- the chain
+
+// One channel of one pixel: the next carry, from the pixel's aim and the
+// carry.
+inline std::uint64_t FollowCarry(const char* table, std::int64_t aim, std::uint64_t carry) {
+    const char* at = table + aim;
+    // Keeps the address apart from the carry: the chain from pixel to pixel
+    // is then one read from at plus carry, with no addition on the way.
+    asm("" : "+r"(at));
+#if defined(__x86_64__)
+    std::uint64_t next;
+    asm("movzwq (%1,%2), %0"
+        : "=r"(next)
+        : "r"(at), "r"(carry), "m"(*reinterpret_cast<const std::uint16_t*>(at + carry)));
+    return next;
+#else
+    std::uint16_t next;
+    std::memcpy(&next, at + carry, sizeof next);
+    return next;
+#endif
+}
+
+// The share of error, (cell + carry + 8) div 16, rounds toward zero. The
+// table rounds it down, which differs for a negative share that is not
+// whole: that share's entry lies 15 entries further on. Possible only where
+// the kept cell is negative.
+inline bool RoundsUp(int keptCell, std::uint64_t carry) {
+    const int share = kEntrySize * keptCell + static_cast<int>(carry);  // in entries' bytes
+    return share < 0 && (share & (kEntrySize * 15)) != 0;
+}
+
+// The same with the share rounded toward zero; moves aim on where it does.
+inline std::uint64_t FollowCarryExactly(const char* table, std::int16_t& aim, int keptCell, std::uint64_t carry) {
+    if (__builtin_expect(RoundsUp(keptCell, carry), 0)) aim = static_cast<std::int16_t>(aim + kEntrySize * 15);
+    return FollowCarry(table, aim, carry);
+}
+
+// The chain over a row without transparency, in one direction (kStep +1 or
+// -1) from position start: writes each pixel's carry at its position. Every
+// share is rounded down here; the last step mends the few pixels whose share
+// rounds up, and what follows from them.
 template <int kStep, int kStride>
-void DitherRow(const std::uint8_t* source, int width, std::int16_t* planes, const TColourRows& colours) {
-    const std::int16_t* cells = planes + (kStep > 0 ? 0 : 2);
-    std::uint16_t* codes = reinterpret_cast<std::uint16_t*>(planes + (kStep > 0 ? 0 : 2) + 3 * kStride);
-    std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
-    int x = kStep > 0 ? 0 : width - 1;
-    for (int n = width; n > 0; --n, x += kStep) {
-        const std::uint8_t index = source[x];
-        codes[x] = DitherChannel(colours.r[index], cells[x], carryR)->code;
-        codes[x + kStride] = DitherChannel(colours.g[index], cells[x + kStride], carryG)->code;
-        codes[x + 2 * kStride] = DitherChannel(colours.b[index], cells[x + 2 * kStride], carryB)->code;
+void FollowRow(std::int16_t* planes, int start, int width) {
+    const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
+    const std::int16_t* aims = planes + kAimPlanes * kStride + start;
+    std::uint16_t* carries = reinterpret_cast<std::uint16_t*>(planes + kCarryPlanes * kStride + start);
+    std::uint64_t carryR = kStartCarry, carryG = kStartCarry, carryB = kStartCarry;
+    carries[-kStep] = carries[kStride - kStep] = carries[2 * kStride - kStep] = kStartCarry;
+    for (int n = width; n > 0; --n, aims += kStep, carries += kStep) {
+        carryR = FollowCarry(table, aims[0], carryR);
+        carryG = FollowCarry(table, aims[kStride], carryG);
+        carryB = FollowCarry(table, aims[2 * kStride], carryB);
+        carries[0] = static_cast<std::uint16_t>(carryR);
+        carries[kStride] = static_cast<std::uint16_t>(carryG);
+        carries[2 * kStride] = static_cast<std::uint16_t>(carryB);
     }
 }
 
-// The same with transparency: transparent pixels get their mask bit and are
-// skipped, neither using nor moving the cell cursor, so dithered pixels do
-// not sit at fixed positions and the web index is written here. Returns how
-// many pixels were dithered.
+// The aims of a row without transparency: column x at position x + first.
+// colours holds each channel's 256 values, one after the other.
+template <int kStride>
+void AimRowPlain(const std::uint8_t* source, const std::uint8_t* colours, std::int16_t* planes, int first,
+                 int width) {
+    for (int c = 0; c < 3; ++c) {
+        const std::int16_t* cells = planes + c * kStride + first;
+        std::int16_t* aims = planes + (kAimPlanes + c) * kStride + first;
+        const std::uint8_t* channel = colours + 256 * c;
+        for (int x = 0; x < width; ++x) aims[x] = static_cast<std::int16_t>(Aim(channel[source[x]], cells[x]));
+    }
+}
+
+// The same with transparency, all three steps' first two in one: transparent
+// pixels get their mask bit and are skipped, neither using nor moving the
+// cell cursor, so dithered pixels do not sit at fixed positions and the web
+// index is written here. Returns how many pixels were dithered.
 template <int kStep, int kStride>
 int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, int y, std::int16_t* planes,
-                    const TColourRows& colours, TMaskBits& mask, std::uint8_t transparentIndex) {
-    std::int16_t* cells = planes + (kStep > 0 ? 0 : width + 1);
-    std::uint16_t* codes = reinterpret_cast<std::uint16_t*>(cells + 3 * kStride);
-    std::uint64_t carryR = kCarryBias, carryG = kCarryBias, carryB = kCarryBias;
+                    int start, const std::uint8_t* colours, TMaskBits& mask, std::uint8_t transparentIndex) {
+    const TQuantTable& quant = QuantTable();
+    const char* table = reinterpret_cast<const char*>(quant.carries.data());
+    std::int16_t* cells = planes + start;
+    std::int16_t* aims = cells + kAimPlanes * kStride;
+    std::uint16_t* carries = reinterpret_cast<std::uint16_t*>(cells + kCarryPlanes * kStride);
+    std::uint64_t carry[3] = {kStartCarry, kStartCarry, kStartCarry};
+    for (int c = 0; c < 3; ++c) carries[c * kStride - kStep] = kStartCarry;
     int x = kStep > 0 ? 0 : width - 1;
     int dithered = 0;
     for (int n = width; n > 0; --n, x += kStep) {
@@ -161,42 +196,49 @@ int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, in
             mask.Set(x, y);
             continue;
         }
-        const TQuantEntry* r = DitherChannel(colours.r[index], cells[0], carryR);
-        const TQuantEntry* g = DitherChannel(colours.g[index], cells[kStride], carryG);
-        const TQuantEntry* b = DitherChannel(colours.b[index], cells[2 * kStride], carryB);
-        codes[0] = r->code;
-        codes[kStride] = g->code;
-        codes[2 * kStride] = b->code;
-        row[x] = static_cast<std::uint8_t>(36u * r->code + 6u * g->code + b->code);
+        int levels[3];
+        for (int c = 0; c < 3; ++c) {
+            const int kept = cells[c * kStride];
+            std::int16_t& aim = aims[c * kStride];
+            aim = static_cast<std::int16_t>(Aim(colours[256 * c + index], kept));
+            const std::uint64_t in = carry[c];
+            carry[c] = FollowCarryExactly(table, aim, kept, in);
+            carries[c * kStride] = static_cast<std::uint16_t>(carry[c]);
+            levels[c] = quant.levels[(aim + in) / kEntrySize];
+        }
+        row[x] = static_cast<std::uint8_t>(36 * levels[0] + 6 * levels[1] + levels[2]);
         cells += kStep;
-        codes += kStep;
+        aims += kStep;
+        carries += kStep;
         ++dithered;
     }
     return dithered;
 }
 
-// ------------------------------------------------------------- second pass
+// ------------------------------------------------------------- last step
 
-// One row as the second pass sees it, per channel: cells, codes and errors
-// at position 0. The row dithered count positions from start, step
-// apart. Errors of the four positions before the row's first are 0: never
-// written.
+// One row as the last step sees it, per channel: cells, aims (errors once
+// found) and carries at position 0. The row dithered count positions from
+// start, step apart; the carry before the first is kStartCarry. Errors of
+// the four positions before the row's first are 0: never written.
 struct TSpreadRow {
     std::int16_t* cells[3];
-    const std::uint16_t* codes[3];
-    std::int16_t* errors[3];
+    std::int16_t* errors[3];  // the aims until the errors replace them
+    std::uint16_t* carries[3];
     std::uint8_t* pixels;  // where the web index of position First() + i goes; none with transparency
     int start, step, count;
+    bool roundedDown;  // the chain rounded every share down: mend first
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
     int Last() const { return step > 0 ? start + count : start + 1; }
 };
 
-// Error and level of one channel of one pixel from its code.
+// Error and level of one channel of one pixel from its aim and the carry
+// before it (its entry's offset).
 void Quantised(const TSpreadRow& row, int c, int p, std::int32_t& error, std::int32_t& level) {
-    const std::uint16_t code = row.codes[c][p];
-    level = code & 0xFF;
-    error = static_cast<std::int16_t>(code) >> 8;
+    const int v = EntryValue(row.errors[c][p] + row.carries[c][p - row.step]);
+    level = TNetscapeColorLookup::Level(static_cast<std::uint8_t>(v));
+    error = v - 51 * level;
 }
 
 // The last two non-zero errors before position p of channel c in scan order,
@@ -218,6 +260,14 @@ void SpreadCell(const TSpreadRow& row, int c, int p) {
     std::int32_t below, behind;
     History(row, c, p, below, behind);
     row.cells[c][p] = static_cast<std::int16_t>(behind + 3 * e - kCellBias);
+}
+
+// The cell after the row's last pixel gets what was pending below it.
+void SpreadLastCell(const TSpreadRow& row, int c) {
+    const int end = row.start + row.count * row.step;
+    std::int32_t below, behind;
+    History(row, c, end, below, behind);
+    row.cells[c][end] = static_cast<std::int16_t>(behind - kCellBias);
 }
 
 // The compiler's generic vectors of kLanes lanes, so that one body serves
@@ -286,22 +336,124 @@ template <int kLanes, int kCount>
     }
 }
 
-// Errors and web indices of kLanes positions from p on, from their codes.
-// Each lane of zeros[c] counts down once for every exact pixel of channel c.
+// Channel c of a row from position q on, in scan order, following the chain
+// again with every share rounded as it should be, until it meets the carries
+// found before. Returns the last position it went over.
+int MendFrom(const TSpreadRow& row, int c, int q) {
+    const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
+    std::int16_t* aims = row.errors[c];
+    std::uint16_t* carries = row.carries[c];
+    const int end = row.start + row.count * row.step;
+    std::uint64_t carry = carries[q - row.step];
+    int p = q;
+    for (; p != end; p += row.step) {
+        const std::uint64_t next = FollowCarryExactly(table, aims[p], row.cells[c][p], carry);
+        if (next == carries[p]) return p;
+        carries[p] = next;
+        carry = next;
+    }
+    return p - row.step;
+}
+
+// Mends channel c from those of the positions p + lane (a bit per lane) not
+// gone over yet, in scan order. mended is the last position gone over.
+inline void MendLanes(const TSpreadRow& row, int c, int p, std::uint32_t lanes, int& mended) {
+    while (lanes) {
+        const int lane = row.step > 0 ? __builtin_ctz(lanes) : 31 - __builtin_clz(lanes);
+        lanes &= ~(1u << lane);
+        const int q = p + lane;
+        if ((q - mended) * row.step > 0) mended = MendFrom(row, c, q);
+    }
+}
+
+// Where shares round up, noted while looking and mended after: a call in the
+// middle of the looking would cost the look its registers.
+class TMendList {
+public:
+    TMendList(const TSpreadRow& row, int c) : row_(row), c_(c), mended_(row.start - row.step) {}
+    ~TMendList() { Mend(); }
+    void Note(int p, std::uint32_t lanes) {
+        found_[count_++] = {p, lanes};
+        if (count_ == kSize) Mend();
+    }
+
+private:
+    void Mend() {
+        for (int i = 0; i < count_; ++i) MendLanes(row_, c_, found_[i].p, found_[i].lanes, mended_);
+        count_ = 0;
+    }
+    static constexpr int kSize = 64;
+    struct TFound {
+        int p;
+        std::uint32_t lanes;
+    };
+    const TSpreadRow& row_;
+    int c_;
+    int mended_;
+    int count_ = 0;
+    TFound found_[kSize];
+};
+
+// Mends a row whose chain rounded every share down: from each pixel, in scan
+// order, whose share rounds up (about one channel in 800 on a photograph).
+// Looks for them kLanes positions at a time.
+template <int kLanes>
+[[gnu::always_inline]] inline void MendRowLanes(const TSpreadRow& row) {
+    using TVector = typename TLanes<kLanes>::TVector;
+    const int first = row.First(), last = row.Last(), step = row.step;
+    const int vectors = (last - first) / kLanes;
+    for (int c = 0; c < 3; ++c) {
+        const std::int16_t* cells = row.cells[c];
+        const std::int16_t* carriesBefore = reinterpret_cast<const std::int16_t*>(row.carries[c]) - step;
+        TMendList found(row, c);
+        for (int k = 0; k < vectors; ++k) {
+            const int p = step > 0 ? first + k * kLanes : last - (k + 1) * kLanes;
+            TVector kept, carry;
+            std::memcpy(&kept, cells + p, sizeof kept);
+            std::memcpy(&carry, carriesBefore + p, sizeof carry);
+            const TVector share = kept + kept + carry;
+            const TVector roundsUp = (share < 0) & ((share & (kEntrySize * 15)) != 0);
+            std::uint64_t words[kLanes / 4];
+            std::memcpy(words, &roundsUp, sizeof words);
+            std::uint64_t any = 0;
+            for (const std::uint64_t w : words) any |= w;
+            if (__builtin_expect(any == 0, 1)) continue;
+            std::int16_t lanes[kLanes];
+            std::memcpy(lanes, &roundsUp, sizeof lanes);
+            std::uint32_t bits = 0;
+            for (int i = 0; i < kLanes; ++i) bits |= (lanes[i] ? 1u : 0u) << i;
+            found.Note(p, bits);
+        }
+        const int rest = (last - first) - vectors * kLanes;
+        for (int i = 0; i < rest; ++i) {
+            const int q = step > 0 ? last - rest + i : first + rest - 1 - i;
+            if (RoundsUp(cells[q], row.carries[c][q - step])) found.Note(q, 1);
+        }
+    }
+}
+
+// Errors and web indices of kLanes positions from p on, from their aims and
+// carries. Each lane of zeros[c] counts down once for every exact pixel of
+// channel c.
 template <int kLanes>
 [[gnu::always_inline]] inline void QuantiseLanes(const TSpreadRow& row, int p,
                                                  typename TLanes<kLanes>::TVector (&zeros)[3]) {
     using TVector = typename TLanes<kLanes>::TVector;
     using TUnsigned = typename TLanes<kLanes>::TUnsigned;
     using TBytes = typename TLanes<kLanes>::TBytes;
-    // The codes' low bytes sum to the web index; the errors' bytes above
-    // them fall off in the narrowing (unsigned, so the sum may wrap).
     TUnsigned level[3];
     for (int c = 0; c < 3; ++c) {
-        TUnsigned code;
-        std::memcpy(&code, row.codes[c] + p, sizeof code);
-        level[c] = code;
-        const TVector error = reinterpret_cast<TVector>(code) >> 8;
+        TVector aim;
+        TUnsigned carry;
+        std::memcpy(&aim, row.errors[c] + p, sizeof aim);
+        std::memcpy(&carry, row.carries[c] + p - row.step, sizeof carry);
+        TVector v = ((aim + reinterpret_cast<TVector>(carry)) >> 5) + (kQuantLow >> 4);
+        v = v < 0 ? 0 : v;
+        v = v > 255 ? 255 : v;
+        // (v + 3) div 51, as (v + 3) x 161 div 8192, which is exact for
+        // v + 3 up to 258 and stays inside 16 bits.
+        level[c] = (reinterpret_cast<TUnsigned>(v) + 3) * 161 >> 13;
+        const TVector error = v - 51 * reinterpret_cast<TVector>(level[c]);
         std::memcpy(row.errors[c] + p, &error, sizeof error);
         zeros[c] += error == 0;
     }
@@ -342,23 +494,25 @@ void SpreadCellsInTurn(const TSpreadRow& row, int c) {
     cells[q] = static_cast<std::int16_t>(behind - kCellBias);
 }
 
-// The second pass over a whole row, kLanes positions at a time.
+// More than one exact pixel in eight: the channel goes pixel after pixel.
+bool ManyExact(const TSpreadRow& row, int zeros) { return 8 * zeros > row.count; }
+
+// The last step over a whole row, kLanes positions at a time.
 template <int kLanes>
 [[gnu::always_inline]] inline void SpreadRowLanes(const TSpreadRow& row) {
     using TVector = typename TLanes<kLanes>::TVector;
+    if (row.roundedDown) MendRowLanes<kLanes>(row);
     const int first = row.First(), last = row.Last();
     TVector zeroLanes[3] = {};
     int zeros[3] = {0, 0, 0};
     int p = first;
     for (; p + kLanes <= last; p += kLanes) QuantiseLanes<kLanes>(row, p, zeroLanes);
     for (; p < last; ++p) QuantiseOne(row, p, zeros);
-    const int end = row.start + row.count * row.step;
     for (int c = 0; c < 3; ++c) {
         std::int16_t lanes[kLanes];
         std::memcpy(lanes, &zeroLanes[c], sizeof lanes);
         for (const std::int16_t n : lanes) zeros[c] -= n;
-        // More than one exact pixel in eight: pixel after pixel.
-        if (8 * zeros[c] > row.count) {
+        if (ManyExact(row, zeros[c])) {
             SpreadCellsInTurn(row, c);
             continue;
         }
@@ -366,84 +520,272 @@ template <int kLanes>
         for (; p + 4 * kLanes <= last; p += 4 * kLanes) SpreadCells<kLanes, 4>(row, c, p);
         for (; p + kLanes <= last; p += kLanes) SpreadCells<kLanes, 1>(row, c, p);
         for (; p < last; ++p) SpreadCell(row, c, p);
-        // The cell after the row's last pixel gets what was pending below it.
-        std::int32_t below, behind;
-        History(row, c, end, below, behind);
-        row.cells[c][end] = static_cast<std::int16_t>(behind - kCellBias);
+        SpreadLastCell(row, c);
     }
 }
 
+// The instruction sets a frame is dithered with: the last step, and the
+// aims of rows without transparency.
 using TSpreadRowFunction = void (*)(const TSpreadRow&);
+using TAimRowFunction = void (*)(const std::uint8_t* source, const std::uint8_t* colours, std::int16_t* planes,
+                                 int first, int width);
+template <int kStride>
+struct TDitherKit {
+    TSpreadRowFunction spreadRow;
+    TAimRowFunction aimRow;
+};
 
 void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 [[gnu::target("avx2")]] void SpreadRowAvx2(const TSpreadRow& row) { SpreadRowLanes<16>(row); }
 
-TSpreadRowFunction ChooseSpreadRow(TDitherVectors vectors) {
+// ------------------------------------------------------------ AVX-512 form
+// The last step 32 positions at a time, with mask registers: "this error is
+// 0" is one bit, picking the first non-zero error is a masked move, and
+// exact pixels keep their cells through a masked store. The row's tail goes
+// through masked reads and writes too.
+#define LIRVANE_AVX512 gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")
+
+[[LIRVANE_AVX512]] inline __mmask32 TailMask(int n) {
+    return n >= 32 ? ~__mmask32(0) : (__mmask32(1) << n) - 1;
+}
+
+// Masked reads and writes of 16-bit lanes are slow on some processors, so
+// only a row's tail goes through them.
+[[LIRVANE_AVX512]] inline __m512i LoadLanes(__mmask32 lanes, const void* from) {
+    return lanes == ~__mmask32(0) ? _mm512_loadu_si512(from) : _mm512_maskz_loadu_epi16(lanes, from);
+}
+[[LIRVANE_AVX512]] inline void StoreLanes(void* to, __mmask32 lanes, __m512i value) {
+    if (lanes == ~__mmask32(0))
+        _mm512_storeu_si512(to, value);
+    else
+        _mm512_mask_storeu_epi16(to, lanes, value);
+}
+
+// Mends a row whose chain rounded every share down (see MendRowLanes),
+// looking 32 positions at a time, in scan order.
+[[LIRVANE_AVX512]] void MendRowAvx512(const TSpreadRow& row) {
+    const int first = row.First(), last = row.Last(), step = row.step;
+    const __m512i wholeShare = _mm512_set1_epi16(kEntrySize * 15);
+    for (int c = 0; c < 3; ++c) {
+        TMendList found(row, c);
+        for (int n = 0; n < last - first; n += 32) {
+            // Up to 32 positions from p on; going left, the last ones are the
+            // row's first.
+            const int p = step > 0 ? first + n : std::max(first, last - n - 32);
+            const __mmask32 lanes = TailMask(last - first - n);
+            const __m512i kept = LoadLanes(lanes, row.cells[c] + p);
+            const __m512i carry = LoadLanes(lanes, row.carries[c] + p - step);
+            const __m512i share = _mm512_add_epi16(_mm512_add_epi16(kept, kept), carry);
+            const __mmask32 roundsUp = _mm512_movepi16_mask(share) & _mm512_test_epi16_mask(share, wholeShare);
+            if (__builtin_expect(roundsUp != 0, 0)) found.Note(p, roundsUp);
+        }
+    }
+}
+
+[[LIRVANE_AVX512]] void QuantiseRowAvx512(const TSpreadRow& row, int (&zeros)[3]) {
+    const int first = row.First(), last = row.Last();
+    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi16(255), three = _mm512_set1_epi16(3);
+    const __m512i low = _mm512_set1_epi16(kQuantLow >> 4);
+    // (v + 3) div 51 as the high half of (v + 3) x 1286, exact for v + 3 up to 258.
+    const __m512i reciprocal = _mm512_set1_epi16(1286), levelStep = _mm512_set1_epi16(51);
+    for (int p = first; p < last; p += 32) {
+        const __mmask32 lanes = TailMask(last - p);
+        __m512i level[3];
+        for (int c = 0; c < 3; ++c) {
+            const __m512i aim = LoadLanes(lanes, row.errors[c] + p);
+            const __m512i carry = LoadLanes(lanes, row.carries[c] + p - row.step);
+            __m512i v = _mm512_add_epi16(_mm512_srai_epi16(_mm512_add_epi16(aim, carry), 5), low);
+            v = _mm512_min_epi16(_mm512_max_epi16(v, zero), top);
+            level[c] = _mm512_mulhi_epu16(_mm512_add_epi16(v, three), reciprocal);
+            const __m512i error = _mm512_sub_epi16(v, _mm512_mullo_epi16(level[c], levelStep));
+            StoreLanes(row.errors[c] + p, lanes, error);
+            zeros[c] += __builtin_popcount(_mm512_mask_testn_epi16_mask(lanes, error, error));
+        }
+        if (row.pixels) {
+            const __m512i index = _mm512_add_epi16(
+                _mm512_add_epi16(_mm512_mullo_epi16(level[0], _mm512_set1_epi16(36)),
+                                 _mm512_mullo_epi16(level[1], _mm512_set1_epi16(6))),
+                level[2]);
+            const __m256i bytes = _mm512_maskz_cvtepi16_epi8(lanes, index);
+            if (lanes == ~__mmask32(0))
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.pixels + (p - first)), bytes);
+            else
+                _mm256_mask_storeu_epi8(row.pixels + (p - first), lanes, bytes);
+        }
+    }
+}
+
+[[LIRVANE_AVX512]] void SpreadChannelAvx512(const TSpreadRow& row, int c) {
+    const int first = row.First(), last = row.Last();
+    const int back = -row.step;
+    const std::int16_t* errors = row.errors[c];
+    std::int16_t* cells = row.cells[c];
+    const __m512i bias = _mm512_set1_epi16(kCellBias);
+    for (int p = first; p < last; p += 32) {
+        const __mmask32 lanes = TailMask(last - p);
+        const __m512i e0 = LoadLanes(lanes, errors + p);
+        const __m512i e1 = LoadLanes(lanes, errors + p + back);
+        const __m512i e2 = LoadLanes(lanes, errors + p + 2 * back);
+        const __m512i e3 = LoadLanes(lanes, errors + p + 3 * back);
+        const __m512i e4 = LoadLanes(lanes, errors + p + 4 * back);
+        const __mmask32 z0 = _mm512_testn_epi16_mask(e0, e0), z1 = _mm512_testn_epi16_mask(e1, e1),
+                        z2 = _mm512_testn_epi16_mask(e2, e2), z3 = _mm512_testn_epi16_mask(e3, e3),
+                        z4 = _mm512_testn_epi16_mask(e4, e4);
+        const __m512i first34 = _mm512_mask_mov_epi16(e3, z3, e4);
+        const __m512i first234 = _mm512_mask_mov_epi16(e2, z2, first34);
+        const __m512i below = _mm512_mask_mov_epi16(e1, z1, first234);
+        const __m512i beforeBelow = _mm512_mask_mov_epi16(first234, z1, _mm512_mask_mov_epi16(first34, z2, e4));
+        const __m512i result = _mm512_sub_epi16(
+            _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(e0, _mm512_set1_epi16(3)),
+                                              _mm512_mullo_epi16(below, _mm512_set1_epi16(5))),
+                             beforeBelow),
+            bias);
+        const __mmask32 dithered = lanes & ~z0;
+        StoreLanes(cells + p, lanes, _mm512_mask_mov_epi16(LoadLanes(lanes, cells + p), dithered, result));
+        // Fewer than two non-zero errors among the four before (three or
+        // four of them 0): look further.
+        const std::uint32_t unsure = dithered & ((z1 & z2 & (z3 | z4)) | (z3 & z4 & (z1 | z2)));
+        for (std::uint32_t bits = unsure; __builtin_expect(bits != 0, 0); bits &= bits - 1) {
+            const int q = p + __builtin_ctz(bits);
+            if ((q - row.start) * row.step >= 4) SpreadCell(row, c, q);
+        }
+    }
+}
+
+[[LIRVANE_AVX512]] void SpreadRowAvx512(const TSpreadRow& row) {
+    if (row.roundedDown) MendRowAvx512(row);
+    int zeros[3] = {0, 0, 0};
+    QuantiseRowAvx512(row, zeros);
+    for (int c = 0; c < 3; ++c) {
+        if (ManyExact(row, zeros[c])) {
+            SpreadCellsInTurn(row, c);
+            continue;
+        }
+        SpreadChannelAvx512(row, c);
+        SpreadLastCell(row, c);
+    }
+}
+
+// 32 aims: 32 x channel + 2 x kept cell + the table's offset.
+[[LIRVANE_AVX512]] inline void AimLanes(std::int16_t* aims, const std::int16_t* cells, __mmask32 lanes,
+                                        __m256i channel) {
+    const __m512i kept = LoadLanes(lanes, cells);
+    const __m512i value = _mm512_slli_epi16(_mm512_cvtepu8_epi16(channel), 5);
+    const __m512i offset = _mm512_set1_epi16(static_cast<short>(Aim(0, 0)));
+    StoreLanes(aims, lanes, _mm512_add_epi16(_mm512_add_epi16(value, _mm512_add_epi16(kept, kept)), offset));
+}
+
+// Aims 64 columns at a time: each channel's 256 values sit in four
+// registers, and two two-register byte permutes and a blend look up 64
+// colours.
+template <int kStride>
+[[LIRVANE_AVX512]] void AimRowAvx512(const std::uint8_t* source, const std::uint8_t* colours,
+                                     std::int16_t* planes, int first, int width) {
+    __m512i table[3][4];
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 4; ++k) table[c][k] = _mm512_loadu_si512(colours + 256 * c + 64 * k);
+    for (int x = 0; x < width; x += 64) {
+        const __mmask64 columns = width - x >= 64 ? ~__mmask64(0) : (__mmask64(1) << (width - x)) - 1;
+        const __m512i index =
+            columns == ~__mmask64(0) ? _mm512_loadu_si512(source + x) : _mm512_maskz_loadu_epi8(columns, source + x);
+        const __mmask64 high = _mm512_movepi8_mask(index);
+        for (int c = 0; c < 3; ++c) {
+            const __m512i channel =
+                _mm512_mask_blend_epi8(high, _mm512_permutex2var_epi8(table[c][0], index, table[c][1]),
+                                       _mm512_permutex2var_epi8(table[c][2], index, table[c][3]));
+            const std::int16_t* cells = planes + c * kStride + first + x;
+            std::int16_t* aims = planes + (kAimPlanes + c) * kStride + first + x;
+            AimLanes(aims, cells, static_cast<__mmask32>(columns), _mm512_maskz_extracti64x4_epi64(0xFF, channel, 0));
+            if (width - x > 32)
+                AimLanes(aims + 32, cells + 32, static_cast<__mmask32>(columns >> 32),
+                         _mm512_maskz_extracti64x4_epi64(0xFF, channel, 1));
+        }
+    }
+}
+#undef LIRVANE_AVX512
+
+template <int kStride>
+TDitherKit<kStride> ChooseKit(TDitherVectors vectors) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
-    return vectors == TDitherVectors::Widest && avx2 ? SpreadRowAvx2 : SpreadRowPlain;
+    static const bool avx512 = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+                               __builtin_cpu_supports("avx512vbmi");
+    if (vectors == TDitherVectors::Widest && avx512) return {SpreadRowAvx512, AimRowAvx512<kStride>};
+    if (vectors != TDitherVectors::Baseline && avx2) return {SpreadRowAvx2, AimRowPlain<kStride>};
+    return {SpreadRowPlain, AimRowPlain<kStride>};
 }
 #else
-TSpreadRowFunction ChooseSpreadRow(TDitherVectors) { return SpreadRowPlain; }
+template <int kStride>
+TDitherKit<kStride> ChooseKit(TDitherVectors) {
+    return {SpreadRowPlain, AimRowPlain<kStride>};
+}
 #endif
 
+// ------------------------------------------------------------- the frame
+
 template <bool kMask, int kStride>
-void DitherFrame(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
+void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::uint8_t* colours, TDIB& dib,
                  TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
                  const TRowProgress& progress, TDitherVectors vectors) {
-    const TSpreadRowFunction spreadRow = ChooseSpreadRow(vectors);
-    // Cells and codes; only the lanes a row uses are touched.
-    const std::unique_ptr<std::int16_t[]> block(new std::int16_t[6 * static_cast<std::size_t>(kStride)]);
+    const TDitherKit<kStride> kit = ChooseKit<kStride>(vectors);
+    // All planes at 0 (the errors' spare positions stay so), the cells as
+    // kept for a cell of 0.
+    const std::unique_ptr<std::int16_t[]> block(new std::int16_t[kPlanes * static_cast<std::size_t>(kStride)]());
     std::int16_t* planes = block.get() + kSpare;
     for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
-    // Errors, with their spare positions at 0.
-    const int errorStride = width + 2 + 2 * kSpare;
-    std::vector<std::int16_t> errorPlanes(3 * static_cast<std::size_t>(errorStride), 0);
 
     TSpreadRow spread{};
     for (int c = 0; c < 3; ++c) {
-        spread.cells[c] = planes + c * kStride;
-        spread.codes[c] = reinterpret_cast<const std::uint16_t*>(planes + (3 + c) * kStride);
-        spread.errors[c] = errorPlanes.data() + c * errorStride + kSpare;
+        spread.cells[c] = planes + (kCellPlanes + c) * kStride;
+        spread.errors[c] = planes + (kAimPlanes + c) * kStride;
+        spread.carries[c] = reinterpret_cast<std::uint16_t*>(planes + (kCarryPlanes + c) * kStride);
     }
     for (int y = 0; y < height; ++y) {
         if (y % 32 == 0 && progress) progress(y);
         std::uint8_t* row = dib.RowPointer(y);
         const std::uint8_t* source = pixels + static_cast<std::size_t>(width) * y;
+        // Column x reads its cells at position x going right and x + 2 going
+        // left, one past the position it would have if the cursor started
+        // there (as the ditherer classes have it).
         const bool leftToRight = y % 2 == 0;
         spread.start = leftToRight ? 0 : width + 1;
         spread.step = leftToRight ? 1 : -1;
         if constexpr (kMask) {
             std::memset(row, transparentFill, static_cast<std::size_t>(width));
-            spread.count = leftToRight
-                               ? DitherRowMasked<1, kStride>(source, row, width, y, planes, colours, *mask, transparentIndex)
-                               : DitherRowMasked<-1, kStride>(source, row, width, y, planes, colours, *mask,
-                                                              transparentIndex);
+            spread.count = leftToRight ? DitherRowMasked<1, kStride>(source, row, width, y, planes, spread.start,
+                                                                     colours, *mask, transparentIndex)
+                                       : DitherRowMasked<-1, kStride>(source, row, width, y, planes, spread.start,
+                                                                      colours, *mask, transparentIndex);
             spread.pixels = nullptr;
+            spread.roundedDown = false;
         } else {
-            if (leftToRight)
-                DitherRow<1, kStride>(source, width, planes, colours);
-            else
-                DitherRow<-1, kStride>(source, width, planes, colours);
             spread.count = width;
             spread.pixels = row;
+            spread.roundedDown = true;
+            kit.aimRow(source, colours, planes, spread.First(), width);
+            if (leftToRight)
+                FollowRow<1, kStride>(planes, spread.start, width);
+            else
+                FollowRow<-1, kStride>(planes, spread.start, width);
         }
-        spreadRow(spread);
+        kit.spreadRow(spread);
     }
 }
 
 // Plane strides: a narrow one that keeps the block small, and one for the
 // widest frames (65535 pixels). Each is five cache lines more than a multiple
-// of 4 KiB, so that the same pixel's lanes in the six planes fall in
+// of 4 KiB, so that the same pixel's lanes in different planes fall in
 // different cache sets and never look alike to the processor's check of
 // reads against pending writes (which compares addresses modulo 4 KiB).
 constexpr int kNarrowStride = 2048 + 160;
 constexpr int kWideStride = 65536 + 160;
 static_assert(kWideStride >= 65535 + 2 + 2 * kSpare, "room for the widest frame");
+// The vector forms read up to 63 columns of a row's colours and 31 lanes of
+// a plane past the row's end, masked: no fault, and nothing of it is used.
 
 template <bool kMask>
-void DitherFrameOfWidth(const std::uint8_t* pixels, int width, int height, const TColourRows& colours, TDIB& dib,
+void DitherFrameOfWidth(const std::uint8_t* pixels, int width, int height, const std::uint8_t* colours, TDIB& dib,
                         TMaskBits* mask, std::uint8_t transparentIndex, std::uint8_t transparentFill,
                         const TRowProgress& progress, TDitherVectors vectors) {
     if (width + 2 + 2 * kSpare <= kNarrowStride)
@@ -460,13 +802,10 @@ void RenderDitheredRows(const std::uint8_t* pixels, int width, int height,
                         const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                         std::uint8_t transparentIndex, const TRowProgress& progress, TDitherVectors vectors) {
     const TDitherColours table = DitherColours(colors, count);
-    const TQuantEntry* quant = QuantTable();
-    TColourRows colours;
-    for (int i = 0; i < 256; ++i) {
-        colours.r[i] = quant + 16 * table[i][0];
-        colours.g[i] = quant + 16 * table[i][1];
-        colours.b[i] = quant + 16 * table[i][2];
-    }
+    // Each channel's 256 values in a row, as the aims are worked out from them.
+    alignas(64) std::uint8_t colours[3 * 256];
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c) colours[256 * c + i] = table[i][c];
     if (mask) {
         DitherFrameOfWidth<true>(pixels, width, height, colours, dib, mask, transparentIndex,
                                  TransparentFill(table, transparentIndex), progress, vectors);

@@ -32,9 +32,9 @@ TDitherColours DitherColours(const std::uint8_t* colors, int count);
 std::uint8_t TransparentFill(const TDitherColours& colours, std::uint8_t transparentIndex);
 
 // The vector instructions dithering may use: the widest this processor has,
-// or the ones every processor of its family has (for tests, which hold both
-// to the same output).
-enum class TDitherVectors { Widest, Baseline };
+// at most AVX2, or the ones every processor of its family has (for tests,
+// which hold them all to the same output).
+enum class TDitherVectors { Widest, Avx2, Baseline };
 
 // Dithers each row onto the web palette. colors holds count red, green, blue
 // triples (count > 0); indices at or above count are dithered as black. With a

@@ -181,7 +181,7 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
     // the widest frame the small working block holds.
     for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 64, 101, 2198, 2199})
         for (int transparent : {-1, 4})
-            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Baseline}) {
+            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Avx2, TDitherVectors::Baseline}) {
                 const int height = 9;
                 std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
                 for (int i = 0; i < width * height; ++i)
@@ -224,7 +224,7 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClassesOnALargeFrame) {
     std::fill_n(pixels.begin() + 30 * width, width, 7);  // a row with nothing to dither
     for (int transparent : {-1, 7})
         for (int count : {256, 200})  // 200: indices beyond the table too
-            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Baseline}) {
+            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Avx2, TDitherVectors::Baseline}) {
                 TRowBuffer fast(width, height), exact(width, height);
                 TMaskBits fastMask(width, height), exactMask(width, height);
                 const bool masked = transparent >= 0;
