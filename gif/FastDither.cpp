@@ -228,6 +228,7 @@ struct TSpreadRow {
     std::uint8_t* pixels;  // where the web index of position First() + i goes; none with transparency
     int start, step, count;
     bool roundedDown;  // the chain rounded every share down: mend first
+    std::uint32_t* scratch;  // room for 3 x (count + 31) / 32 words
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
     int Last() const { return step > 0 ? start + count : start + 1; }
@@ -563,23 +564,38 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
         _mm512_mask_storeu_epi16(to, lanes, value);
 }
 
-// Mends a row whose chain rounded every share down (see MendRowLanes),
-// looking 32 positions at a time, in scan order.
+// The lanes whose share rounds up where the chain rounded it down, from their
+// kept cells and the carries before them.
+[[LIRVANE_AVX512]] inline std::uint32_t RoundsUpLanes(__mmask32 lanes, const std::int16_t* cells,
+                                                    const std::uint16_t* carriesBefore) {
+    const __m512i kept = LoadLanes(lanes, cells);
+    const __m512i share = _mm512_add_epi16(_mm512_add_epi16(kept, kept), LoadLanes(lanes, carriesBefore));
+    return _mm512_movepi16_mask(share) & _mm512_test_epi16_mask(share, _mm512_set1_epi16(kEntrySize * 15));
+}
+
+// Mends a row whose chain rounded every share down (see MendRowLanes). Looks
+// for shares that round up 32 positions at a time, all three channels
+// together, noting them a bit per position in roundsUp; then mends in scan
+// order.
 [[LIRVANE_AVX512]] void MendRowAvx512(const TSpreadRow& row) {
     const int first = row.First(), last = row.Last(), step = row.step;
-    const __m512i wholeShare = _mm512_set1_epi16(kEntrySize * 15);
+    const int words = (last - first + 31) / 32;
+    std::uint32_t* roundsUp = row.scratch;
+    const std::int16_t *cellsR = row.cells[0] + first, *cellsG = row.cells[1] + first, *cellsB = row.cells[2] + first;
+    const std::uint16_t *carriesR = row.carries[0] + first - step, *carriesG = row.carries[1] + first - step,
+                        *carriesB = row.carries[2] + first - step;
+    for (int k = 0; k < words; ++k) {
+        const __mmask32 lanes = TailMask(last - first - 32 * k);
+        roundsUp[k] = RoundsUpLanes(lanes, cellsR + 32 * k, carriesR + 32 * k);
+        roundsUp[words + k] = RoundsUpLanes(lanes, cellsG + 32 * k, carriesG + 32 * k);
+        roundsUp[2 * words + k] = RoundsUpLanes(lanes, cellsB + 32 * k, carriesB + 32 * k);
+    }
     for (int c = 0; c < 3; ++c) {
-        TMendList found(row, c);
-        for (int n = 0; n < last - first; n += 32) {
-            // Up to 32 positions from p on; going left, the last ones are the
-            // row's first.
-            const int p = step > 0 ? first + n : std::max(first, last - n - 32);
-            const __mmask32 lanes = TailMask(last - first - n);
-            const __m512i kept = LoadLanes(lanes, row.cells[c] + p);
-            const __m512i carry = LoadLanes(lanes, row.carries[c] + p - step);
-            const __m512i share = _mm512_add_epi16(_mm512_add_epi16(kept, kept), carry);
-            const __mmask32 roundsUp = _mm512_movepi16_mask(share) & _mm512_test_epi16_mask(share, wholeShare);
-            if (__builtin_expect(roundsUp != 0, 0)) found.Note(p, roundsUp);
+        int mended = row.start - step;
+        for (int n = 0; n < words; ++n) {
+            const int k = step > 0 ? n : words - 1 - n;
+            if (__builtin_expect(roundsUp[c * words + k] != 0, 0))
+                MendLanes(row, c, first + 32 * k, roundsUp[c * words + k], mended);
         }
     }
 }
@@ -735,7 +751,9 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
     std::int16_t* planes = block.get() + kSpare;
     for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
 
+    std::vector<std::uint32_t> scratch(3 * static_cast<std::size_t>(width / 32 + 1));
     TSpreadRow spread{};
+    spread.scratch = scratch.data();
     for (int c = 0; c < 3; ++c) {
         spread.cells[c] = planes + (kCellPlanes + c) * kStride;
         spread.errors[c] = planes + (kAimPlanes + c) * kStride;
