@@ -10,6 +10,7 @@
 // It ends with the table of ratios the speed goals are about.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -114,6 +115,31 @@ void BM_RenderDithered(benchmark::State& state) {
     Count(state);
 }
 
+// Dithered against direct rendering, one of each in turn, so that both see
+// the machine at the same speed: on a busy machine, whose speed drifts from
+// second to second, separate runs of the two can be a third apart. Reports
+// the ratio of the two total times.
+void BM_DitheredOverDirect(benchmark::State& state) {
+    TSubject& s = Subject();
+    using TClock = std::chrono::steady_clock;
+    TClock::duration direct{}, dithered{};
+    for (auto _ : state) {
+        SetDither(*s.image, false);
+        s.frame->FreeBitmap();
+        const TClock::time_point t0 = TClock::now();
+        benchmark::DoNotOptimize(s.frame->GetBitmap());
+        const TClock::time_point t1 = TClock::now();
+        SetDither(*s.image, true);
+        s.frame->FreeBitmap();
+        const TClock::time_point t2 = TClock::now();
+        benchmark::DoNotOptimize(s.frame->GetBitmap());
+        dithered += TClock::now() - t2;
+        direct += t1 - t0;
+    }
+    state.counters["ratio"] = std::chrono::duration<double>(dithered) / std::chrono::duration<double>(direct);
+    Count(state);
+}
+
 // The row work of the two paths alone, into plain memory, without the
 // bitmap around it: where the dithered path's time goes.
 class TPlainRows final : public gif::TDIB {
@@ -154,29 +180,38 @@ void BM_DitheredRows(benchmark::State& state) {
 // The part of dithering no exact implementation can leave out: each pixel's
 // share of error needs the previous pixel's, so per channel a row is a chain
 // of dependent steps, here one table read each (three channels overlapped),
-// with nothing else done. Dithered rows cannot take less than this.
+// with nothing else done. The read is the quickest there is: a 16-bit entry
+// holding the next byte offset, read from a row address plus that offset.
+// Dithered rows cannot take less than this.
 void BM_CarryChainAlone(benchmark::State& state) {
     TSubject& s = Subject();
     const gif::TGIFColorMap& map = s.frame->ActiveColorMap();
-    // Carries as the dithering table gives them: 7 x an error of -3..47, biased.
-    std::vector<std::uint32_t> table(16 * 256 + 351);
-    for (std::size_t u = 0; u < table.size(); ++u) table[u] = 7 * static_cast<std::uint32_t>((u / 16 + 3) % 51);
+    // Carries as the dithering table gives them: 7 x an error of -3..47,
+    // biased, as byte offsets of 16-bit entries.
+    std::vector<std::uint16_t> table(16 * 256 + 2 * 351);
+    for (std::size_t u = 0; u < table.size(); ++u)
+        table[u] = static_cast<std::uint16_t>(2 * 7 * ((u / 16 + 3) % 51));
     // Per colour and channel the table row its carry indexes.
-    const std::uint32_t* rows[256][3] = {};
+    const char* rows[256][3] = {};
     for (int i = 0; i < 256; ++i) {
         const gif::TGIFColor c = i < map.Count() ? map.Data()[i] : gif::TGIFColor{0, 0, 0};
-        rows[i][0] = table.data() + 16 * c.Red;
-        rows[i][1] = table.data() + 16 * c.Green;
-        rows[i][2] = table.data() + 16 * c.Blue;
+        rows[i][0] = reinterpret_cast<const char*>(table.data() + 16 * c.Red);
+        rows[i][1] = reinterpret_cast<const char*>(table.data() + 16 * c.Green);
+        rows[i][2] = reinterpret_cast<const char*>(table.data() + 16 * c.Blue);
     }
     const std::uint8_t* in = s.frame->PixelData();
+    const auto step = [](const char* row, std::uint64_t carry) {
+        std::uint16_t next;
+        std::memcpy(&next, row + carry, sizeof next);
+        return static_cast<std::uint64_t>(next);
+    };
     for (auto _ : state) {
         std::uint64_t r = 0, g = 0, b = 0;
         for (std::int64_t i = 0; i < s.pixels; ++i) {
-            const std::uint32_t* const* row = rows[in[i]];
-            r = row[0][r];
-            g = row[1][g];
-            b = row[2][b];
+            const char* const* row = rows[in[i]];
+            r = step(row[0], r);
+            g = step(row[1], g);
+            b = step(row[2], b);
         }
         benchmark::DoNotOptimize(r + g + b);
     }
@@ -219,6 +254,7 @@ BENCHMARK(BM_PlainConversion)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderAndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderDithered)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DitheredOverDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DitheredRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CarryChainAlone)->Unit(benchmark::kMillisecond);
@@ -233,10 +269,14 @@ public:
         // With --benchmark_repetitions the median of the repetitions counts.
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name))
+            const auto counter = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)) {
                 times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                if (counter != run.counters.end()) counters_[run.run_name.function_name] = counter->second;
+            }
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                if (counter != run.counters.end()) counters_[run.run_name.function_name] = counter->second;
                 medians_.insert(run.run_name.function_name);
             }
         }
@@ -251,6 +291,9 @@ public:
         std::printf("\n%-40s %8s %8s\n", "ratio", "measured", "goal");
         std::printf("%-40s %8.2f %8s\n", "render+draw / plain conversion", ratio("BM_RenderAndDraw", "BM_PlainConversion"), "<= 3");
         std::printf("%-40s %8.2f %8s\n", "dithered / direct render", ratio("BM_RenderDithered", "BM_RenderDirect"), "<= 5");
+        const auto inTurn = counters_.find("BM_DitheredOverDirect");
+        std::printf("%-40s %8.2f %8s\n", "dithered / direct render, in turn", inTurn == counters_.end() ? -1.0 : inTurn->second,
+                    "<= 5");
         std::printf("%-40s %8.2f %8s\n", "dithered / direct rows alone", ratio("BM_DitheredRows", "BM_DirectRows"), "");
         // The best dithered / direct any exact implementation can reach here:
         // direct rendering's own work plus the carry chain alone.
@@ -262,6 +305,7 @@ public:
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, double> counters_;  // the "ratio" counter
     std::set<std::string> medians_;
 };
 
