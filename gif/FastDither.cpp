@@ -232,6 +232,8 @@ struct TSpreadRow {
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
     int Last() const { return step > 0 ? start + count : start + 1; }
+    // The position after the row's last pixel in scan order.
+    int End() const { return start + count * step; }
 };
 
 // Error and level of one channel of one pixel from its aim and the carry
@@ -546,7 +548,7 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 // 0" is one bit, picking the first non-zero error is a masked move, and
 // exact pixels keep their cells through a masked store. The row's tail goes
 // through masked reads and writes too.
-#define LIRVANE_AVX512 gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi")
+#define LIRVANE_AVX512 gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")
 
 [[LIRVANE_AVX512]] inline __mmask32 TailMask(int n) {
     return n >= 32 ? ~__mmask32(0) : (__mmask32(1) << n) - 1;
@@ -633,40 +635,63 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     }
 }
 
-[[LIRVANE_AVX512]] void SpreadChannelAvx512(const TSpreadRow& row, int c) {
-    const int first = row.First(), last = row.Last();
-    const int back = -row.step;
-    const std::int16_t* errors = row.errors[c];
-    std::int16_t* cells = row.cells[c];
-    const __m512i bias = _mm512_set1_epi16(kCellBias);
-    for (int p = first; p < last; p += 32) {
-        const __mmask32 lanes = TailMask(last - p);
-        const __m512i e0 = LoadLanes(lanes, errors + p);
-        const __m512i e1 = LoadLanes(lanes, errors + p + back);
-        const __m512i e2 = LoadLanes(lanes, errors + p + 2 * back);
-        const __m512i e3 = LoadLanes(lanes, errors + p + 3 * back);
-        const __m512i e4 = LoadLanes(lanes, errors + p + 4 * back);
-        const __mmask32 z0 = _mm512_testn_epi16_mask(e0, e0), z1 = _mm512_testn_epi16_mask(e1, e1),
-                        z2 = _mm512_testn_epi16_mask(e2, e2), z3 = _mm512_testn_epi16_mask(e3, e3),
-                        z4 = _mm512_testn_epi16_mask(e4, e4);
-        const __m512i first34 = _mm512_mask_mov_epi16(e3, z3, e4);
-        const __m512i first234 = _mm512_mask_mov_epi16(e2, z2, first34);
-        const __m512i below = _mm512_mask_mov_epi16(e1, z1, first234);
-        const __m512i beforeBelow = _mm512_mask_mov_epi16(first234, z1, _mm512_mask_mov_epi16(first34, z2, e4));
-        const __m512i result = _mm512_sub_epi16(
-            _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(e0, _mm512_set1_epi16(3)),
-                                              _mm512_mullo_epi16(below, _mm512_set1_epi16(5))),
-                             beforeBelow),
-            bias);
-        const __mmask32 dithered = lanes & ~z0;
-        StoreLanes(cells + p, lanes, _mm512_mask_mov_epi16(LoadLanes(lanes, cells + p), dithered, result));
-        // Fewer than two non-zero errors among the four before (three or
-        // four of them 0): look further.
-        const std::uint32_t unsure = dithered & ((z1 & z2 & (z3 | z4)) | (z3 & z4 & (z1 | z2)));
-        for (std::uint32_t bits = unsure; __builtin_expect(bits != 0, 0); bits &= bits - 1) {
-            const int q = p + __builtin_ctz(bits);
-            if ((q - row.start) * row.step >= 4) SpreadCell(row, c, q);
+// The cells of a row, 32 positions of each channel at a time, in scan order.
+// The non-zero errors of a vector are packed together in scan order, so
+// that the two non-zero errors before each are the one and two lanes before
+// it in the packed vector, or (for the first ones) the last two of the
+// vectors before, which carry over in lanes 30 and 31 of latest[c]. Exact
+// pixels keep their cells.
+[[LIRVANE_AVX512]] void SpreadRowPacked(const TSpreadRow& row) {
+    const int step = row.step, count = row.count;
+    alignas(64) std::int16_t lanes[32];
+    for (int i = 0; i < 32; ++i) lanes[i] = static_cast<std::int16_t>(i);
+    const __m512i iota = _mm512_load_si512(lanes);
+    const __m512i lane63 = _mm512_set1_epi16(63);
+    // Where lane i finds the packed error one and two before it: bit 5 takes
+    // it from the errors carried over.
+    const __m512i before1 = _mm512_and_si512(_mm512_sub_epi16(iota, _mm512_set1_epi16(1)), lane63);
+    const __m512i before2 = _mm512_and_si512(_mm512_sub_epi16(iota, _mm512_set1_epi16(2)), lane63);
+    // For the next carry over: lanes 30 and 31 take packed lanes k - 2 and
+    // k - 1 (k packed), or what carried over before.
+    for (int i = 0; i < 32; ++i) lanes[i] = static_cast<std::int16_t>(i == 30 ? -2 : i == 31 ? -1 : 0);
+    const __m512i lastTwo = _mm512_load_si512(lanes);
+    __m512i latest[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    for (int n = 0; n < count; n += 32) {
+        // Up to 32 positions from p on; going left, the last ones are the
+        // row's first.
+        const int p = step > 0 ? row.First() + n : std::max(row.First(), row.Last() - n - 32);
+        const __mmask32 valid = TailMask(count - n);
+        // Going left, scan order runs down the lanes: reversed, it runs up.
+        const __m512i reverse =
+            _mm512_and_si512(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(std::min(32, count - n) - 1)), iota),
+                             _mm512_set1_epi16(31));
+        for (int c = 0; c < 3; ++c) {
+            std::int16_t* cells = row.cells[c] + p;
+            const __m512i errors = LoadLanes(valid, row.errors[c] + p);
+            const __mmask32 nonZero = _mm512_mask_test_epi16_mask(valid, errors, errors);
+            const __m512i inScanOrder = step > 0 ? errors : _mm512_permutexvar_epi16(reverse, errors);
+            const __mmask32 nonZeroInScanOrder = _mm512_mask_test_epi16_mask(valid, inScanOrder, inScanOrder);
+            const __m512i packed = _mm512_maskz_compress_epi16(nonZeroInScanOrder, inScanOrder);
+            const __m512i behind1 = _mm512_permutex2var_epi16(packed, before1, latest[c]);
+            const __m512i behind2 = _mm512_permutex2var_epi16(packed, before2, latest[c]);
+            const __m512i spread = _mm512_sub_epi16(
+                _mm512_add_epi16(_mm512_add_epi16(_mm512_mullo_epi16(packed, _mm512_set1_epi16(3)),
+                                                  _mm512_mullo_epi16(behind1, _mm512_set1_epi16(5))),
+                                 behind2),
+                _mm512_set1_epi16(kCellBias));
+            __m512i unpacked = _mm512_maskz_expand_epi16(nonZeroInScanOrder, spread);
+            if (step < 0) unpacked = _mm512_permutexvar_epi16(reverse, unpacked);
+            StoreLanes(cells, valid, _mm512_mask_mov_epi16(LoadLanes(valid, cells), nonZero, unpacked));
+            const int k = __builtin_popcount(nonZeroInScanOrder);
+            latest[c] = _mm512_permutex2var_epi16(
+                packed, _mm512_and_si512(_mm512_add_epi16(_mm512_set1_epi16(static_cast<short>(k)), lastTwo), lane63),
+                latest[c]);
         }
+    }
+    // The cell after the row's last pixel gets what was pending below it.
+    for (int c = 0; c < 3; ++c) {
+        _mm512_store_si512(lanes, latest[c]);
+        row.cells[c][row.End()] = static_cast<std::int16_t>(lanes[30] + 5 * lanes[31] - kCellBias);
     }
 }
 
@@ -674,14 +699,7 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     if (row.roundedDown) MendRowAvx512(row);
     int zeros[3] = {0, 0, 0};
     QuantiseRowAvx512(row, zeros);
-    for (int c = 0; c < 3; ++c) {
-        if (ManyExact(row, zeros[c])) {
-            SpreadCellsInTurn(row, c);
-            continue;
-        }
-        SpreadChannelAvx512(row, c);
-        SpreadLastCell(row, c);
-    }
+    SpreadRowPacked(row);
 }
 
 // 32 aims: 32 x channel + 2 x kept cell + the table's offset.
@@ -726,7 +744,7 @@ template <int kStride>
 TDitherKit<kStride> ChooseKit(TDitherVectors vectors) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool avx512 = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
-                               __builtin_cpu_supports("avx512vbmi");
+                               __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
     if (vectors == TDitherVectors::Widest && avx512) return {SpreadRowAvx512, AimRowAvx512<kStride>};
     if (vectors != TDitherVectors::Baseline && avx2) return {SpreadRowAvx2, AimRowPlain<kStride>};
     return {SpreadRowPlain, AimRowPlain<kStride>};
