@@ -614,10 +614,11 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     }
 }
 
-[[LIRVANE_AVX512]] void QuantiseRowAvx512(const TSpreadRow& row, int (&zeros)[3]) {
+// Errors (in place of the aims) and web indices.
+[[LIRVANE_AVX512]] void QuantiseRowAvx512(const TSpreadRow& row) {
     const int first = row.First(), last = row.Last();
-    const __m512i zero = _mm512_setzero_si512(), top = _mm512_set1_epi16(255), three = _mm512_set1_epi16(3);
-    const __m512i low = _mm512_set1_epi16(kQuantLow >> 4);
+    const __m512i top = _mm512_set1_epi16(255), three = _mm512_set1_epi16(3);
+    const __m512i low = _mm512_set1_epi16(-(kQuantLow >> 4));
     // (v + 3) div 51 as the high half of (v + 3) x 1286, exact for v + 3 up to 258.
     const __m512i reciprocal = _mm512_set1_epi16(1286), levelStep = _mm512_set1_epi16(51);
     for (int p = first; p < last; p += 32) {
@@ -626,12 +627,11 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
         for (int c = 0; c < 3; ++c) {
             const __m512i aim = LoadLanes(lanes, row.errors[c] + p);
             const __m512i carry = LoadLanes(lanes, row.carries[c] + p - row.step);
-            __m512i v = _mm512_add_epi16(_mm512_srai_epi16(_mm512_add_epi16(aim, carry), 5), low);
-            v = _mm512_min_epi16(_mm512_max_epi16(v, zero), top);
+            // The entry's value, clamped at 0 by the saturating subtraction.
+            const __m512i v =
+                _mm512_min_epi16(_mm512_subs_epu16(_mm512_srli_epi16(_mm512_add_epi16(aim, carry), 5), low), top);
             level[c] = _mm512_mulhi_epu16(_mm512_add_epi16(v, three), reciprocal);
-            const __m512i error = _mm512_sub_epi16(v, _mm512_mullo_epi16(level[c], levelStep));
-            StoreLanes(row.errors[c] + p, lanes, error);
-            zeros[c] += __builtin_popcount(_mm512_mask_testn_epi16_mask(lanes, error, error));
+            StoreLanes(row.errors[c] + p, lanes, _mm512_sub_epi16(v, _mm512_mullo_epi16(level[c], levelStep)));
         }
         if (row.pixels) {
             const __m512i index = _mm512_add_epi16(
@@ -709,8 +709,7 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 
 [[LIRVANE_AVX512]] void SpreadRowAvx512(const TSpreadRow& row) {
     if (row.roundedDown) MendRowAvx512(row);
-    int zeros[3] = {0, 0, 0};
-    QuantiseRowAvx512(row, zeros);
+    QuantiseRowAvx512(row);
     SpreadRowPacked(row);
 }
 
