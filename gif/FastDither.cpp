@@ -228,7 +228,7 @@ struct TSpreadRow {
     std::uint8_t* pixels;  // where the web index of position First() + i goes; none with transparency
     int start, step, count;
     bool roundedDown;  // the chain rounded every share down: mend first
-    std::uint32_t* scratch;  // room for 6 x (count + 31) / 32 words
+    std::uint32_t* scratch;  // room for 2 x (count + 31) / 32 words
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
     int Last() const { return step > 0 ? start + count : start + 1; }
@@ -575,41 +575,31 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     return _mm512_movepi16_mask(share) & _mm512_test_epi16_mask(share, _mm512_set1_epi16(kEntrySize * 15));
 }
 
-// Mends a row whose chain rounded every share down (see MendRowLanes). Looks
-// for shares that round up 32 positions at a time, all three channels
-// together, noting them a bit per position in roundsUp; then mends in scan
-// order.
+// Mends a row whose chain rounded every share down (see MendRowLanes). Per
+// channel, looks for shares that round up 32 positions at a time, then
+// mends in scan order.
 [[LIRVANE_AVX512]] void MendRowAvx512(const TSpreadRow& row) {
-    const int first = row.First(), last = row.Last(), step = row.step;
-    const int words = (last - first + 31) / 32;
-    // Per channel: a mask of lanes per vector, then the vectors with any.
+    const int first = row.First(), step = row.step, count = row.count;
+    const int words = (count + 31) / 32;
+    // A mask of lanes per vector, and the vectors with any.
     std::uint32_t* roundsUp = row.scratch;
-    std::uint32_t* found = roundsUp + 3 * words;
-    int count[3] = {0, 0, 0};
-    const std::int16_t *cellsR = row.cells[0] + first, *cellsG = row.cells[1] + first, *cellsB = row.cells[2] + first;
-    const std::uint16_t *carriesR = row.carries[0] + first - step, *carriesG = row.carries[1] + first - step,
-                        *carriesB = row.carries[2] + first - step;
-    for (int k = 0; k < words; ++k) {
-        const __mmask32 lanes = TailMask(last - first - 32 * k);
-        const std::uint32_t r = RoundsUpLanes(lanes, cellsR + 32 * k, carriesR + 32 * k);
-        const std::uint32_t g = RoundsUpLanes(lanes, cellsG + 32 * k, carriesG + 32 * k);
-        const std::uint32_t b = RoundsUpLanes(lanes, cellsB + 32 * k, carriesB + 32 * k);
-        roundsUp[k] = r;
-        roundsUp[words + k] = g;
-        roundsUp[2 * words + k] = b;
-        // Noted without a branch, which would go either way.
-        found[count[0]] = k;
-        count[0] += r != 0;
-        found[words + count[1]] = k;
-        count[1] += g != 0;
-        found[2 * words + count[2]] = k;
-        count[2] += b != 0;
-    }
+    std::uint32_t* found = roundsUp + words;
     for (int c = 0; c < 3; ++c) {
+        const std::int16_t* cells = row.cells[c] + first;
+        const std::uint16_t* carriesBefore = row.carries[c] + first - step;
+        int listed = 0;
+        for (int k = 0; k < words; ++k) {
+            const std::uint32_t bits =
+                RoundsUpLanes(TailMask(count - 32 * k), cells + 32 * k, carriesBefore + 32 * k);
+            roundsUp[k] = bits;
+            // Listed without a branch, which would go either way.
+            found[listed] = static_cast<std::uint32_t>(k);
+            listed += bits != 0;
+        }
         int mended = row.start - step;
-        for (int n = 0; n < count[c]; ++n) {
-            const int k = static_cast<int>(found[c * words + (step > 0 ? n : count[c] - 1 - n)]);
-            MendLanes(row, c, first + 32 * k, roundsUp[c * words + k], mended);
+        for (int n = 0; n < listed; ++n) {
+            const int k = static_cast<int>(found[step > 0 ? n : listed - 1 - n]);
+            MendLanes(row, c, first + 32 * k, roundsUp[k], mended);
         }
     }
 }
@@ -780,7 +770,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
     std::int16_t* planes = block.get() + kSpare;
     for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
 
-    std::vector<std::uint32_t> scratch(6 * static_cast<std::size_t>(width / 32 + 1));
+    std::vector<std::uint32_t> scratch(2 * static_cast<std::size_t>(width / 32 + 1));
     TSpreadRow spread{};
     spread.scratch = scratch.data();
     for (int c = 0; c < 3; ++c) {
