@@ -607,6 +607,11 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 // Errors (in place of the aims) and web indices.
 [[LIRVANE_AVX512]] void QuantiseRowAvx512(const TSpreadRow& row) {
     const int first = row.First(), last = row.Last();
+    // In locals: the writes below could otherwise be taken to change them.
+    std::int16_t* const errors[3] = {row.errors[0], row.errors[1], row.errors[2]};
+    const std::uint16_t* const carriesBefore[3] = {row.carries[0] - row.step, row.carries[1] - row.step,
+                                                   row.carries[2] - row.step};
+    std::uint8_t* const pixels = row.pixels;  // position first at 0
     const __m512i top = _mm512_set1_epi16(255), three = _mm512_set1_epi16(3);
     const __m512i low = _mm512_set1_epi16(-(kQuantLow >> 4));
     // (v + 3) div 51 as the high half of (v + 3) x 1286, exact for v + 3 up to 258.
@@ -615,24 +620,24 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
         const __mmask32 lanes = TailMask(last - p);
         __m512i level[3];
         for (int c = 0; c < 3; ++c) {
-            const __m512i aim = LoadLanes(lanes, row.errors[c] + p);
-            const __m512i carry = LoadLanes(lanes, row.carries[c] + p - row.step);
+            const __m512i aim = LoadLanes(lanes, errors[c] + p);
+            const __m512i carry = LoadLanes(lanes, carriesBefore[c] + p);
             // The entry's value, clamped at 0 by the saturating subtraction.
             const __m512i v =
                 _mm512_min_epi16(_mm512_subs_epu16(_mm512_srli_epi16(_mm512_add_epi16(aim, carry), 5), low), top);
             level[c] = _mm512_mulhi_epu16(_mm512_add_epi16(v, three), reciprocal);
-            StoreLanes(row.errors[c] + p, lanes, _mm512_sub_epi16(v, _mm512_mullo_epi16(level[c], levelStep)));
+            StoreLanes(errors[c] + p, lanes, _mm512_sub_epi16(v, _mm512_mullo_epi16(level[c], levelStep)));
         }
-        if (row.pixels) {
+        if (pixels) {
             const __m512i index = _mm512_add_epi16(
                 _mm512_add_epi16(_mm512_mullo_epi16(level[0], _mm512_set1_epi16(36)),
                                  _mm512_mullo_epi16(level[1], _mm512_set1_epi16(6))),
                 level[2]);
             const __m256i bytes = _mm512_maskz_cvtepi16_epi8(lanes, index);
             if (lanes == ~__mmask32(0))
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(row.pixels + (p - first)), bytes);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + (p - first)), bytes);
             else
-                _mm256_mask_storeu_epi8(row.pixels + (p - first), lanes, bytes);
+                _mm256_mask_storeu_epi8(pixels + (p - first), lanes, bytes);
         }
     }
 }
@@ -658,18 +663,22 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     for (int i = 0; i < 32; ++i) lanes[i] = static_cast<std::int16_t>(i == 30 ? -2 : i == 31 ? -1 : 0);
     const __m512i lastTwo = _mm512_load_si512(lanes);
     __m512i latest[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
+    // In locals: the writes below could otherwise be taken to change them.
+    std::int16_t* const cellsOf[3] = {row.cells[0], row.cells[1], row.cells[2]};
+    const std::int16_t* const errorsOf[3] = {row.errors[0], row.errors[1], row.errors[2]};
+    const int first = row.First(), last = row.Last();
     for (int n = 0; n < count; n += 32) {
         // Up to 32 positions from p on; going left, the last ones are the
         // row's first.
-        const int p = step > 0 ? row.First() + n : std::max(row.First(), row.Last() - n - 32);
+        const int p = step > 0 ? first + n : std::max(first, last - n - 32);
         const __mmask32 valid = TailMask(count - n);
         // Going left, scan order runs down the lanes: reversed, it runs up.
         const __m512i reverse =
             _mm512_and_si512(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(std::min(32, count - n) - 1)), iota),
                              _mm512_set1_epi16(31));
         for (int c = 0; c < 3; ++c) {
-            std::int16_t* cells = row.cells[c] + p;
-            const __m512i errors = LoadLanes(valid, row.errors[c] + p);
+            std::int16_t* cells = cellsOf[c] + p;
+            const __m512i errors = LoadLanes(valid, errorsOf[c] + p);
             const __mmask32 nonZero = _mm512_mask_test_epi16_mask(valid, errors, errors);
             const __m512i inScanOrder = step > 0 ? errors : _mm512_permutexvar_epi16(reverse, errors);
             const __mmask32 nonZeroInScanOrder = _mm512_mask_test_epi16_mask(valid, inScanOrder, inScanOrder);
