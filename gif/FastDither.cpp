@@ -648,8 +648,9 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 // it in the packed vector, or (for the first ones) the last two of the
 // vectors before, which carry over in lanes 30 and 31 of latest[c]. Exact
 // pixels keep their cells.
+template <int kStep>
 [[LIRVANE_AVX512]] void SpreadRowPacked(const TSpreadRow& row) {
-    const int step = row.step, count = row.count;
+    const int count = row.count;
     alignas(64) std::int16_t lanes[32];
     for (int i = 0; i < 32; ++i) lanes[i] = static_cast<std::int16_t>(i);
     const __m512i iota = _mm512_load_si512(lanes);
@@ -658,8 +659,8 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     // it from the errors carried over.
     const __m512i before1 = _mm512_and_si512(_mm512_sub_epi16(iota, _mm512_set1_epi16(1)), lane63);
     const __m512i before2 = _mm512_and_si512(_mm512_sub_epi16(iota, _mm512_set1_epi16(2)), lane63);
-    // For the next carry over: lanes 30 and 31 take packed lanes k - 2 and
-    // k - 1 (k packed), or what carried over before.
+    // For the next carry over, with k packed: lanes 30 and 31 take packed
+    // lanes k - 2 and k - 1, or (bit 5) what carried over before.
     for (int i = 0; i < 32; ++i) lanes[i] = static_cast<std::int16_t>(i == 30 ? -2 : i == 31 ? -1 : 0);
     const __m512i lastTwo = _mm512_load_si512(lanes);
     __m512i latest[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
@@ -670,18 +671,21 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     for (int n = 0; n < count; n += 32) {
         // Up to 32 positions from p on; going left, the last ones are the
         // row's first.
-        const int p = step > 0 ? first + n : std::max(first, last - n - 32);
+        const int p = kStep > 0 ? first + n : std::max(first, last - n - 32);
         const __mmask32 valid = TailMask(count - n);
         // Going left, scan order runs down the lanes: reversed, it runs up.
-        const __m512i reverse =
-            _mm512_and_si512(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(std::min(32, count - n) - 1)), iota),
-                             _mm512_set1_epi16(31));
+        __m512i reverse = iota;
+        if (kStep < 0)
+            reverse = _mm512_and_si512(
+                _mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(std::min(32, count - n) - 1)), iota),
+                _mm512_set1_epi16(31));
         for (int c = 0; c < 3; ++c) {
             std::int16_t* cells = cellsOf[c] + p;
             const __m512i errors = LoadLanes(valid, errorsOf[c] + p);
             const __mmask32 nonZero = _mm512_mask_test_epi16_mask(valid, errors, errors);
-            const __m512i inScanOrder = step > 0 ? errors : _mm512_permutexvar_epi16(reverse, errors);
-            const __mmask32 nonZeroInScanOrder = _mm512_mask_test_epi16_mask(valid, inScanOrder, inScanOrder);
+            const __m512i inScanOrder = kStep > 0 ? errors : _mm512_permutexvar_epi16(reverse, errors);
+            const __mmask32 nonZeroInScanOrder =
+                kStep > 0 ? nonZero : _mm512_mask_test_epi16_mask(valid, inScanOrder, inScanOrder);
             const __m512i packed = _mm512_maskz_compress_epi16(nonZeroInScanOrder, inScanOrder);
             const __m512i behind1 = _mm512_permutex2var_epi16(packed, before1, latest[c]);
             const __m512i behind2 = _mm512_permutex2var_epi16(packed, before2, latest[c]);
@@ -691,7 +695,7 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
                                  behind2),
                 _mm512_set1_epi16(kCellBias));
             __m512i unpacked = _mm512_maskz_expand_epi16(nonZeroInScanOrder, spread);
-            if (step < 0) unpacked = _mm512_permutexvar_epi16(reverse, unpacked);
+            if (kStep < 0) unpacked = _mm512_permutexvar_epi16(reverse, unpacked);
             StoreLanes(cells, valid, _mm512_mask_mov_epi16(LoadLanes(valid, cells), nonZero, unpacked));
             const int k = __builtin_popcount(nonZeroInScanOrder);
             latest[c] = _mm512_permutex2var_epi16(
@@ -709,7 +713,10 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 [[LIRVANE_AVX512]] void SpreadRowAvx512(const TSpreadRow& row) {
     if (row.roundedDown) MendRowAvx512(row);
     QuantiseRowAvx512(row);
-    SpreadRowPacked(row);
+    if (row.step > 0)
+        SpreadRowPacked<1>(row);
+    else
+        SpreadRowPacked<-1>(row);
 }
 
 // 32 aims: 32 x channel + 2 x kept cell + the table's offset.
