@@ -165,7 +165,7 @@ void FollowRow(std::int16_t* planes, int start, int width) {
 // colours holds each channel's 256 values, one after the other.
 template <int kStride>
 void AimRowPlain(const std::uint8_t* source, const std::uint8_t* colours, std::int16_t* planes, int first,
-                 int width) {
+                 int width, std::uint32_t* /* negative: not worked out here */) {
     for (int c = 0; c < 3; ++c) {
         const std::int16_t* cells = planes + c * kStride + first;
         std::int16_t* aims = planes + (kAimPlanes + c) * kStride + first;
@@ -229,6 +229,10 @@ struct TSpreadRow {
     int start, step, count;
     bool roundedDown;  // the chain rounded every share down: mend first
     std::uint32_t* scratch;  // room for 2 x (count + 31) / 32 words
+    // Per channel, where the aims were worked out with them (AVX-512): how
+    // many vectors of 32 positions from First() hold a negative kept cell,
+    // then which, in order; only their shares can round up. Else none.
+    const std::uint32_t* negative;
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
     int Last() const { return step > 0 ? start + count : start + 1; }
@@ -531,11 +535,12 @@ template <int kLanes>
 // aims of rows without transparency.
 using TSpreadRowFunction = void (*)(const TSpreadRow&);
 using TAimRowFunction = void (*)(const std::uint8_t* source, const std::uint8_t* colours, std::int16_t* planes,
-                                 int first, int width);
+                                 int first, int width, std::uint32_t* negative);
 template <int kStride>
 struct TDitherKit {
     TSpreadRowFunction spreadRow;
     TAimRowFunction aimRow;
+    bool listsNegative;  // aimRow lists the vectors with negative kept cells
 };
 
 void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
@@ -587,8 +592,12 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     for (int c = 0; c < 3; ++c) {
         const std::int16_t* cells = row.cells[c] + first;
         const std::uint16_t* carriesBefore = row.carries[c] + first - step;
+        // Only vectors with a negative kept cell, where known.
+        const std::uint32_t* negative = row.negative ? row.negative + c * (words + 1) : nullptr;
+        const int vectors = negative ? static_cast<int>(negative[0]) : words;
         int listed = 0;
-        for (int k = 0; k < words; ++k) {
+        for (int i = 0; i < vectors; ++i) {
+            const int k = negative ? static_cast<int>(negative[1 + i]) : i;
             const std::uint32_t bits =
                 RoundsUpLanes(TailMask(count - 32 * k), cells + 32 * k, carriesBefore + 32 * k);
             roundsUp[k] = bits;
@@ -720,12 +729,13 @@ template <int kStep>
 }
 
 // 32 aims: 32 x channel + 2 x kept cell + the table's offset.
-[[LIRVANE_AVX512]] inline void AimLanes(std::int16_t* aims, const std::int16_t* cells, __mmask32 lanes,
+[[LIRVANE_AVX512]] inline bool AimLanes(std::int16_t* aims, const std::int16_t* cells, __mmask32 lanes,
                                         __m256i channel) {
     const __m512i kept = LoadLanes(lanes, cells);
     const __m512i value = _mm512_slli_epi16(_mm512_cvtepu8_epi16(channel), 5);
     const __m512i offset = _mm512_set1_epi16(static_cast<short>(Aim(0, 0)));
     StoreLanes(aims, lanes, _mm512_add_epi16(_mm512_add_epi16(value, _mm512_add_epi16(kept, kept)), offset));
+    return _mm512_movepi16_mask(kept) != 0;
 }
 
 // Aims 64 columns at a time: each channel's 256 values sit in four
@@ -733,7 +743,10 @@ template <int kStep>
 // colours.
 template <int kStride>
 [[LIRVANE_AVX512]] void AimRowAvx512(const std::uint8_t* source, const std::uint8_t* colours,
-                                     std::int16_t* planes, int first, int width) {
+                                     std::int16_t* planes, int first, int width, std::uint32_t* negative) {
+    const int words = (width + 31) / 32;
+    std::uint32_t* lists[3] = {negative, negative + words + 1, negative + 2 * (words + 1)};
+    std::uint32_t listed[3] = {0, 0, 0};
     __m512i table[3][4];
     for (int c = 0; c < 3; ++c)
         for (int k = 0; k < 4; ++k) table[c][k] = _mm512_loadu_si512(colours + 256 * c + 64 * k);
@@ -748,12 +761,18 @@ template <int kStride>
                                        _mm512_permutex2var_epi8(table[c][2], index, table[c][3]));
             const std::int16_t* cells = planes + c * kStride + first + x;
             std::int16_t* aims = planes + (kAimPlanes + c) * kStride + first + x;
-            AimLanes(aims, cells, static_cast<__mmask32>(columns), _mm512_maskz_extracti64x4_epi64(0xFF, channel, 0));
-            if (width - x > 32)
-                AimLanes(aims + 32, cells + 32, static_cast<__mmask32>(columns >> 32),
-                         _mm512_maskz_extracti64x4_epi64(0xFF, channel, 1));
+            // Listed without a branch, which would go either way.
+            lists[c][1 + listed[c]] = static_cast<std::uint32_t>(x / 32);
+            listed[c] += AimLanes(aims, cells, static_cast<__mmask32>(columns),
+                                  _mm512_maskz_extracti64x4_epi64(0xFF, channel, 0));
+            if (width - x > 32) {
+                lists[c][1 + listed[c]] = static_cast<std::uint32_t>(x / 32 + 1);
+                listed[c] += AimLanes(aims + 32, cells + 32, static_cast<__mmask32>(columns >> 32),
+                                      _mm512_maskz_extracti64x4_epi64(0xFF, channel, 1));
+            }
         }
     }
+    for (int c = 0; c < 3; ++c) lists[c][0] = listed[c];
 }
 #undef LIRVANE_AVX512
 
@@ -762,14 +781,14 @@ TDitherKit<kStride> ChooseKit(TDitherVectors vectors) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool avx512 = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
                                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-    if (vectors == TDitherVectors::Widest && avx512) return {SpreadRowAvx512, AimRowAvx512<kStride>};
-    if (vectors != TDitherVectors::Baseline && avx2) return {SpreadRowAvx2, AimRowPlain<kStride>};
-    return {SpreadRowPlain, AimRowPlain<kStride>};
+    if (vectors == TDitherVectors::Widest && avx512) return {SpreadRowAvx512, AimRowAvx512<kStride>, true};
+    if (vectors != TDitherVectors::Baseline && avx2) return {SpreadRowAvx2, AimRowPlain<kStride>, false};
+    return {SpreadRowPlain, AimRowPlain<kStride>, false};
 }
 #else
 template <int kStride>
 TDitherKit<kStride> ChooseKit(TDitherVectors) {
-    return {SpreadRowPlain, AimRowPlain<kStride>};
+    return {SpreadRowPlain, AimRowPlain<kStride>, false};
 }
 #endif
 
@@ -787,6 +806,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
     for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
 
     std::vector<std::uint32_t> scratch(2 * static_cast<std::size_t>(width / 32 + 1));
+    std::vector<std::uint32_t> negative(3 * static_cast<std::size_t>(width / 32 + 2));
     TSpreadRow spread{};
     spread.scratch = scratch.data();
     for (int c = 0; c < 3; ++c) {
@@ -816,7 +836,8 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
             spread.count = width;
             spread.pixels = row;
             spread.roundedDown = true;
-            kit.aimRow(source, colours, planes, spread.First(), width);
+            kit.aimRow(source, colours, planes, spread.First(), width, negative.data());
+            spread.negative = kit.listsNegative ? negative.data() : nullptr;
             if (leftToRight)
                 FollowRow<1, kStride>(planes, spread.start, width);
             else
