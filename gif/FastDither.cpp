@@ -672,6 +672,7 @@ template <int kStep>
     // lanes k - 2 and k - 1, or (bit 5) what carried over before.
     for (int i = 0; i < 32; ++i) lanes[i] = static_cast<std::int16_t>(i == 30 ? -2 : i == 31 ? -1 : 0);
     const __m512i lastTwo = _mm512_load_si512(lanes);
+    const __m512i reverseAll = _mm512_sub_epi16(_mm512_set1_epi16(31), iota);
     __m512i latest[3] = {_mm512_setzero_si512(), _mm512_setzero_si512(), _mm512_setzero_si512()};
     // In locals: the writes below could otherwise be taken to change them.
     std::int16_t* const cellsOf[3] = {row.cells[0], row.cells[1], row.cells[2]};
@@ -683,11 +684,10 @@ template <int kStep>
         const int p = kStep > 0 ? first + n : std::max(first, last - n - 32);
         const __mmask32 valid = TailMask(count - n);
         // Going left, scan order runs down the lanes: reversed, it runs up.
-        __m512i reverse = iota;
-        if (kStep < 0)
-            reverse = _mm512_and_si512(
-                _mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(std::min(32, count - n) - 1)), iota),
-                _mm512_set1_epi16(31));
+        __m512i reverse = reverseAll;
+        if (kStep < 0 && count - n < 32)
+            reverse = _mm512_and_si512(_mm512_sub_epi16(_mm512_set1_epi16(static_cast<short>(count - n - 1)), iota),
+                                       _mm512_set1_epi16(31));
         for (int c = 0; c < 3; ++c) {
             std::int16_t* cells = cellsOf[c] + p;
             const __m512i errors = LoadLanes(valid, errorsOf[c] + p);
