@@ -14,17 +14,24 @@
 // it. An entry holds the carry for the next pixel as a byte offset, so that
 // the chain is one read straight from aim plus carry.
 //
+// The chain rounds every share down, which is what the table gives; a
+// negative share that is not whole rounds toward zero instead. That can
+// happen only where the kept cell is negative (about one channel in 800 on
+// a photograph rounds differently), so the step after finds those pixels and
+// follows the chain again from each until it meets the carries found before.
+//
 // The step before works out the aims of a row from its colours and the cells
 // the row before left. The step after works many pixels at a time: from aim
 // plus carry it finds each entry again, hence the pixel's web level and
 // error, writes the web indices, and turns the errors into the cells the next
 // row reads. A pixel with error e gets 3e + 5e' + e'' in its cell, where e'
 // and e'' are the last two errors before it in scan order that were not 0: a
-// pixel whose error is 0 keeps its cell and passes over. The step finds e'
-// and e'' among the four pixels before each one without branches; the rare
-// pixel with fewer than two non-zero errors among its four predecessors is
-// done again one by one, and a channel's row with many exact pixels goes
-// pixel after pixel.
+// pixel whose error is 0 keeps its cell and passes over. With AVX-512 the
+// non-zero errors of 32 pixels are packed together, so that e' and e'' are
+// the lanes just before; otherwise the step finds e' and e'' among the four
+// pixels before each one without branches, the rare pixel with fewer than
+// two non-zero errors among its four predecessors is done again one by one,
+// and a channel's row with many exact pixels goes pixel after pixel.
 //
 // Each channel has its own planes (cells, aims, carries), so that a vector
 // holds one channel of consecutive pixels, and the planes lie a fixed
