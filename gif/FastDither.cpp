@@ -235,7 +235,7 @@ struct TSpreadRow {
     std::uint8_t* pixels;  // where the web index of position First() + i goes; none with transparency
     int start, step, count;
     bool roundedDown;  // the chain rounded every share down: mend first
-    std::uint32_t* scratch;  // room for 2 x (count + 31) / 32 words
+    std::uint32_t* scratch;  // room for 2 x (count + 7) / 8 words
     // Per channel, where the aims were worked out with them (AVX-512): how
     // many vectors of 32 positions from First() hold a negative kept cell,
     // then which, in order; only their shares can round up. Else none.
@@ -380,69 +380,53 @@ inline void MendLanes(const TSpreadRow& row, int c, int p, std::uint32_t lanes, 
     }
 }
 
-// Where shares round up, noted while looking and mended after: a call in the
-// middle of the looking would cost the look its registers.
-class TMendList {
-public:
-    TMendList(const TSpreadRow& row, int c) : row_(row), c_(c), mended_(row.start - row.step) {}
-    ~TMendList() { Mend(); }
-    void Note(int p, std::uint32_t lanes) {
-        found_[count_++] = {p, lanes};
-        if (count_ == kSize) Mend();
+// Mends channel c of a row from the vectors of kLanes positions (from First())
+// listed in found, in scan order; roundsUp[k] has a bit per lane of vector k
+// whose share rounds up.
+inline void MendListed(const TSpreadRow& row, int c, int lanesPerVector, const std::uint32_t* roundsUp,
+                       const std::uint32_t* found, int listed) {
+    int mended = row.start - row.step;
+    for (int n = 0; n < listed; ++n) {
+        const int k = static_cast<int>(found[row.step > 0 ? n : listed - 1 - n]);
+        MendLanes(row, c, row.First() + lanesPerVector * k, roundsUp[k], mended);
     }
-
-private:
-    void Mend() {
-        for (int i = 0; i < count_; ++i) MendLanes(row_, c_, found_[i].p, found_[i].lanes, mended_);
-        count_ = 0;
-    }
-    static constexpr int kSize = 64;
-    struct TFound {
-        int p;
-        std::uint32_t lanes;
-    };
-    const TSpreadRow& row_;
-    int c_;
-    int mended_;
-    int count_ = 0;
-    TFound found_[kSize];
-};
+}
 
 // Mends a row whose chain rounded every share down: from each pixel, in scan
 // order, whose share rounds up (about one channel in 800 on a photograph).
-// Looks for them kLanes positions at a time.
+// Looks for them kLanes positions at a time, listing the vectors with any
+// (without a branch, which would go either way), then mends.
 template <int kLanes>
 [[gnu::always_inline]] inline void MendRowLanes(const TSpreadRow& row) {
     using TVector = typename TLanes<kLanes>::TVector;
-    const int first = row.First(), last = row.Last(), step = row.step;
-    const int vectors = (last - first) / kLanes;
+    const int first = row.First(), count = row.count, step = row.step;
+    const int vectors = (count + kLanes - 1) / kLanes;
+    std::uint32_t* roundsUp = row.scratch;
+    std::uint32_t* found = roundsUp + vectors;
     for (int c = 0; c < 3; ++c) {
-        const std::int16_t* cells = row.cells[c];
-        const std::int16_t* carriesBefore = reinterpret_cast<const std::int16_t*>(row.carries[c]) - step;
-        TMendList found(row, c);
+        const std::int16_t* cells = row.cells[c] + first;
+        const std::uint16_t* carriesBefore = row.carries[c] + first - step;
+        int listed = 0;
         for (int k = 0; k < vectors; ++k) {
-            const int p = step > 0 ? first + k * kLanes : last - (k + 1) * kLanes;
-            TVector kept, carry;
-            std::memcpy(&kept, cells + p, sizeof kept);
-            std::memcpy(&carry, carriesBefore + p, sizeof carry);
-            const TVector share = kept + kept + carry;
-            const TVector roundsUp = (share < 0) & ((share & (kEntrySize * 15)) != 0);
-            std::uint64_t words[kLanes / 4];
-            std::memcpy(words, &roundsUp, sizeof words);
-            std::uint64_t any = 0;
-            for (const std::uint64_t w : words) any |= w;
-            if (__builtin_expect(any == 0, 1)) continue;
-            std::int16_t lanes[kLanes];
-            std::memcpy(lanes, &roundsUp, sizeof lanes);
+            const int p = k * kLanes;
             std::uint32_t bits = 0;
-            for (int i = 0; i < kLanes; ++i) bits |= (lanes[i] ? 1u : 0u) << i;
-            found.Note(p, bits);
+            if (p + kLanes <= count) {
+                TVector kept, carry;
+                std::memcpy(&kept, cells + p, sizeof kept);
+                std::memcpy(&carry, carriesBefore + p, sizeof carry);
+                const TVector share = kept + kept + carry;
+                const TVector lanes = (share < 0) & ((share & (kEntrySize * 15)) != 0);
+                std::int16_t each[kLanes];
+                std::memcpy(each, &lanes, sizeof each);
+                for (int i = 0; i < kLanes; ++i) bits |= (each[i] ? 1u : 0u) << i;
+            } else {
+                for (int i = 0; p + i < count; ++i) bits |= (RoundsUp(cells[p + i], carriesBefore[p + i]) ? 1u : 0u) << i;
+            }
+            roundsUp[k] = bits;
+            found[listed] = static_cast<std::uint32_t>(k);
+            listed += bits != 0;
         }
-        const int rest = (last - first) - vectors * kLanes;
-        for (int i = 0; i < rest; ++i) {
-            const int q = step > 0 ? last - rest + i : first + rest - 1 - i;
-            if (RoundsUp(cells[q], row.carries[c][q - step])) found.Note(q, 1);
-        }
+        MendListed(row, c, kLanes, roundsUp, found, listed);
     }
 }
 
@@ -612,11 +596,7 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
             found[listed] = static_cast<std::uint32_t>(k);
             listed += bits != 0;
         }
-        int mended = row.start - step;
-        for (int n = 0; n < listed; ++n) {
-            const int k = static_cast<int>(found[step > 0 ? n : listed - 1 - n]);
-            MendLanes(row, c, first + 32 * k, roundsUp[k], mended);
-        }
+        MendListed(row, c, 32, roundsUp, found, listed);
     }
 }
 
@@ -812,7 +792,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
     std::int16_t* planes = block.get() + kSpare;
     for (int c = 0; c < 3; ++c) std::fill_n(planes + c * kStride, width + 2, static_cast<std::int16_t>(-kCellBias));
 
-    std::vector<std::uint32_t> scratch(2 * static_cast<std::size_t>(width / 32 + 1));
+    std::vector<std::uint32_t> scratch(2 * static_cast<std::size_t>(width / 8 + 1));
     std::vector<std::uint32_t> negative(3 * static_cast<std::size_t>(width / 32 + 2));
     TSpreadRow spread{};
     spread.scratch = scratch.data();
