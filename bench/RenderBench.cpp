@@ -269,16 +269,13 @@ public:
         // With --benchmark_repetitions the median of the repetitions counts.
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
+            const std::string& name = run.run_name.function_name;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && (run.run_type != Run::RT_Iteration || medians_.count(name))) continue;
+            times_[name] = run.GetAdjustedCPUTime();
             const auto counter = run.counters.find("ratio");
-            if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name)) {
-                times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-                if (counter != run.counters.end()) counters_[run.run_name.function_name] = counter->second;
-            }
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times_[run.run_name.function_name] = run.GetAdjustedCPUTime();
-                if (counter != run.counters.end()) counters_[run.run_name.function_name] = counter->second;
-                medians_.insert(run.run_name.function_name);
-            }
+            if (counter != run.counters.end()) counters_[name] = counter->second;
+            if (median) medians_.insert(name);
         }
         ConsoleReporter::ReportRuns(runs);
     }

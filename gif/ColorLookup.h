@@ -35,8 +35,11 @@ public:
         red = static_cast<std::uint8_t>(51 * r);
         green = static_cast<std::uint8_t>(51 * g);
         blue = static_cast<std::uint8_t>(51 * b);
-        return 36 * r + 6 * g + b;
+        return Index(r, g, b);
     }
+
+    // The web index of three levels.
+    static int Index(int red, int green, int blue) { return 36 * red + 6 * green + blue; }
 
     // (c + 3) div 51: 0-47, 48-98, 99-149, 150-200, 201-251 and 252-255.
     static std::uint8_t Level(std::uint8_t channel) {

@@ -73,9 +73,6 @@ constexpr std::uint16_t kStartCarry = kEntrySize * kCarryBias;
 struct TQuantTable {
     // Per u: 7 x error + kCarryBias, as a byte offset from the next pixel's aim.
     std::array<std::uint16_t, kQuantHigh - kQuantLow> carries{};
-    // Per u: the web level (for rows with transparency, which write their
-    // web indices as they go).
-    std::array<std::uint8_t, kQuantHigh - kQuantLow> levels{};
     TQuantTable() {
         for (int u = kQuantLow; u < kQuantHigh; ++u) {
             // u >> 4 rounds the share down; a negative inexact share rounds
@@ -83,7 +80,6 @@ struct TQuantTable {
             const int v = std::clamp(u >> 4, 0, 255);
             const int level = TNetscapeColorLookup::Level(static_cast<std::uint8_t>(v));
             carries[u - kQuantLow] = static_cast<std::uint16_t>(kEntrySize * (7 * (v - 51 * level) + kCarryBias));
-            levels[u - kQuantLow] = static_cast<std::uint8_t>(level);
         }
     }
 };
@@ -97,8 +93,8 @@ const TQuantTable& QuantTable() {
 // lies at its aim plus the carry from the pixel before.
 constexpr int Aim(int channel, int keptCell) { return kEntrySize * (16 * channel + keptCell - kQuantLow); }
 
-// The level and error of the entry at a byte offset (what the table's
-// constructor works out from u).
+// The channel's value, clamped, of the entry at a byte offset: u >> 4 as the
+// table's constructor has it, from which its level and error follow.
 constexpr int EntryValue(int offset) { return std::clamp((offset >> 5) + (kQuantLow >> 4), 0, 255); }
 static_assert(EntryValue(Aim(200, 0)) == 200 && EntryValue(Aim(200, -1)) == 199 && EntryValue(Aim(255, 400)) == 255);
 
@@ -188,8 +184,7 @@ void AimRowPlain(const std::uint8_t* source, const std::uint8_t* colours, std::i
 template <int kStep, int kStride>
 int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, int y, std::int16_t* planes,
                     int start, const std::uint8_t* colours, TMaskBits& mask, std::uint8_t transparentIndex) {
-    const TQuantTable& quant = QuantTable();
-    const char* table = reinterpret_cast<const char*>(quant.carries.data());
+    const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
     std::int16_t* cells = planes + start;
     std::int16_t* aims = cells + kAimPlanes * kStride;
     std::uint16_t* carries = reinterpret_cast<std::uint16_t*>(cells + kCarryPlanes * kStride);
@@ -211,9 +206,9 @@ int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, in
             const std::uint64_t in = carry[c];
             carry[c] = FollowCarryExactly(table, aim, kept, in);
             carries[c * kStride] = static_cast<std::uint16_t>(carry[c]);
-            levels[c] = quant.levels[(aim + in) / kEntrySize];
+            levels[c] = TNetscapeColorLookup::Level(static_cast<std::uint8_t>(EntryValue(aim + static_cast<int>(in))));
         }
-        row[x] = static_cast<std::uint8_t>(36 * levels[0] + 6 * levels[1] + levels[2]);
+        row[x] = static_cast<std::uint8_t>(TNetscapeColorLookup::Index(levels[0], levels[1], levels[2]));
         cells += kStep;
         aims += kStep;
         carries += kStep;
@@ -236,9 +231,9 @@ struct TSpreadRow {
     int start, step, count;
     bool roundedDown;  // the chain rounded every share down: mend first
     std::uint32_t* scratch;  // room for 2 x (count + 7) / 8 words
-    // Per channel, where the aims were worked out with them (AVX-512): how
-    // many vectors of 32 positions from First() hold a negative kept cell,
-    // then which, in order; only their shares can round up. Else none.
+    // Per channel, as the AVX-512 aims pass lists them for its last step:
+    // how many vectors of 32 positions from First() hold a negative kept
+    // cell, then which, in order; only their shares can round up.
     const std::uint32_t* negative;
     // The positions the row used, in memory order: [First(), Last()).
     int First() const { return step > 0 ? start : start - count + 1; }
@@ -278,10 +273,9 @@ void SpreadCell(const TSpreadRow& row, int c, int p) {
 
 // The cell after the row's last pixel gets what was pending below it.
 void SpreadLastCell(const TSpreadRow& row, int c) {
-    const int end = row.start + row.count * row.step;
     std::int32_t below, behind;
-    History(row, c, end, below, behind);
-    row.cells[c][end] = static_cast<std::int16_t>(behind - kCellBias);
+    History(row, c, row.End(), below, behind);
+    row.cells[c][row.End()] = static_cast<std::int16_t>(behind - kCellBias);
 }
 
 // The compiler's generic vectors of kLanes lanes, so that one body serves
@@ -357,10 +351,9 @@ int MendFrom(const TSpreadRow& row, int c, int q) {
     const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
     std::int16_t* aims = row.errors[c];
     std::uint16_t* carries = row.carries[c];
-    const int end = row.start + row.count * row.step;
     std::uint64_t carry = carries[q - row.step];
     int p = q;
-    for (; p != end; p += row.step) {
+    for (; p != row.End(); p += row.step) {
         const std::uint64_t next = FollowCarryExactly(table, aims[p], row.cells[c][p], carry);
         if (next == carries[p]) return p;
         carries[p] = next;
@@ -470,7 +463,8 @@ inline void QuantiseOne(const TSpreadRow& row, int p, int (&zeros)[3]) {
         row.errors[c][p] = static_cast<std::int16_t>(error);
         zeros[c] += error == 0;
     }
-    if (row.pixels) row.pixels[p - row.First()] = static_cast<std::uint8_t>(36 * level[0] + 6 * level[1] + level[2]);
+    if (row.pixels)
+        row.pixels[p - row.First()] = static_cast<std::uint8_t>(TNetscapeColorLookup::Index(level[0], level[1], level[2]));
 }
 
 // Cells of channel c one pixel after another, the way the ditherer classes
@@ -523,7 +517,8 @@ template <int kLanes>
 }
 
 // The instruction sets a frame is dithered with: the last step, and the
-// aims of rows without transparency.
+// aims of rows without transparency (the AVX-512 form also lists in negative
+// the vectors its last step looks at for shares to mend).
 using TSpreadRowFunction = void (*)(const TSpreadRow&);
 using TAimRowFunction = void (*)(const std::uint8_t* source, const std::uint8_t* colours, std::int16_t* planes,
                                  int first, int width, std::uint32_t* negative);
@@ -531,7 +526,6 @@ template <int kStride>
 struct TDitherKit {
     TSpreadRowFunction spreadRow;
     TAimRowFunction aimRow;
-    bool listsNegative;  // aimRow lists the vectors with negative kept cells
 };
 
 void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
@@ -540,10 +534,9 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
 [[gnu::target("avx2")]] void SpreadRowAvx2(const TSpreadRow& row) { SpreadRowLanes<16>(row); }
 
 // ------------------------------------------------------------ AVX-512 form
-// The last step 32 positions at a time, with mask registers: "this error is
-// 0" is one bit, picking the first non-zero error is a masked move, and
-// exact pixels keep their cells through a masked store. The row's tail goes
-// through masked reads and writes too.
+// The aims and the last step 32 positions at a time, with mask registers:
+// "this error is 0" or "this share rounds up" is one bit, and exact pixels
+// keep their cells through a masked move.
 #define LIRVANE_AVX512 gnu::target("avx512f,avx512bw,avx512vl,avx512vbmi,avx512vbmi2")
 
 [[LIRVANE_AVX512]] inline __mmask32 TailMask(int n) {
@@ -583,12 +576,11 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
     for (int c = 0; c < 3; ++c) {
         const std::int16_t* cells = row.cells[c] + first;
         const std::uint16_t* carriesBefore = row.carries[c] + first - step;
-        // Only vectors with a negative kept cell, where known.
-        const std::uint32_t* negative = row.negative ? row.negative + c * (words + 1) : nullptr;
-        const int vectors = negative ? static_cast<int>(negative[0]) : words;
+        // Only the vectors with a negative kept cell.
+        const std::uint32_t* negative = row.negative + c * (words + 1);
         int listed = 0;
-        for (int i = 0; i < vectors; ++i) {
-            const int k = negative ? static_cast<int>(negative[1 + i]) : i;
+        for (std::uint32_t i = 1; i <= negative[0]; ++i) {
+            const int k = static_cast<int>(negative[i]);
             const std::uint32_t bits =
                 RoundsUpLanes(TailMask(count - 32 * k), cells + 32 * k, carriesBefore + 32 * k);
             roundsUp[k] = bits;
@@ -768,14 +760,14 @@ TDitherKit<kStride> ChooseKit(TDitherVectors vectors) {
     static const bool avx2 = __builtin_cpu_supports("avx2");
     static const bool avx512 = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
                                __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
-    if (vectors == TDitherVectors::Widest && avx512) return {SpreadRowAvx512, AimRowAvx512<kStride>, true};
-    if (vectors != TDitherVectors::Baseline && avx2) return {SpreadRowAvx2, AimRowPlain<kStride>, false};
-    return {SpreadRowPlain, AimRowPlain<kStride>, false};
+    if (vectors == TDitherVectors::Widest && avx512) return {SpreadRowAvx512, AimRowAvx512<kStride>};
+    if (vectors != TDitherVectors::Baseline && avx2) return {SpreadRowAvx2, AimRowPlain<kStride>};
+    return {SpreadRowPlain, AimRowPlain<kStride>};
 }
 #else
 template <int kStride>
 TDitherKit<kStride> ChooseKit(TDitherVectors) {
-    return {SpreadRowPlain, AimRowPlain<kStride>, false};
+    return {SpreadRowPlain, AimRowPlain<kStride>};
 }
 #endif
 
@@ -796,6 +788,7 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
     std::vector<std::uint32_t> negative(3 * static_cast<std::size_t>(width / 32 + 2));
     TSpreadRow spread{};
     spread.scratch = scratch.data();
+    spread.negative = negative.data();
     for (int c = 0; c < 3; ++c) {
         spread.cells[c] = planes + (kCellPlanes + c) * kStride;
         spread.errors[c] = planes + (kAimPlanes + c) * kStride;
@@ -824,7 +817,6 @@ void DitherFrame(const std::uint8_t* pixels, int width, int height, const std::u
             spread.pixels = row;
             spread.roundedDown = true;
             kit.aimRow(source, colours, planes, spread.First(), width, negative.data());
-            spread.negative = kit.listsNegative ? negative.data() : nullptr;
             if (leftToRight)
                 FollowRow<1, kStride>(planes, spread.start, width);
             else

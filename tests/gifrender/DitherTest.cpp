@@ -167,6 +167,28 @@ TEST(DitheredRows, ProgressEvery32Rows) {
     EXPECT_EQ(rows, (std::vector<int>{0, 32, 64}));
 }
 
+// Renders a frame with the fast form, in every instruction set, and with the
+// ditherer classes, and expects the same bytes and mask.
+void ExpectFastMatchesClasses(const std::vector<std::uint8_t>& pixels, int width, int height,
+                              const std::vector<std::uint8_t>& colors, int count, int transparent,
+                              const std::string& what) {
+    const bool masked = transparent >= 0;
+    TRowBuffer exact(width, height);
+    TMaskBits exactMask(width, height);
+    RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), count, exact, masked ? &exactMask : nullptr,
+                            static_cast<std::uint8_t>(transparent), nullptr);
+    for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Avx2, TDitherVectors::Baseline}) {
+        TRowBuffer fast(width, height);
+        TMaskBits fastMask(width, height);
+        RenderDitheredRows(pixels.data(), width, height, colors.data(), count, fast, masked ? &fastMask : nullptr,
+                           static_cast<std::uint8_t>(transparent), nullptr, vectors);
+        const std::string where = what + " vectors " + std::to_string(static_cast<int>(vectors));
+        EXPECT_EQ(fast.Pixels(), exact.Pixels()) << where;
+        EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes()) << where;
+        EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit()) << where;
+    }
+}
+
 TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
     // Frames of many widths, colours near the level edges and far from them,
     // with and without transparency: the fast path must give the same bytes
@@ -177,27 +199,17 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
         colors.push_back(static_cast<std::uint8_t>((i * 97 + 13) & 0xFF));
         colors.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 252 : (i * 29) & 0xFF));
     }
-    // Widths around the vector lengths (8 and 16 lanes), and on both sides of
-    // the widest frame the small working block holds.
-    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 64, 101, 2198, 2199})
+    // Widths around the vector lengths (8, 16 and 32 lanes), and on both
+    // sides of the widest frame the small working block holds.
+    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 31, 32, 33, 64, 101, 2198, 2199}) {
+        const int height = 9;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
+        for (int i = 0; i < width * height; ++i)
+            pixels[i] = static_cast<std::uint8_t>(((i * 7) ^ (i / 5) ^ (i * i / 3)) % 44);  // 40..43 beyond the table
         for (int transparent : {-1, 4})
-            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Avx2, TDitherVectors::Baseline}) {
-                const int height = 9;
-                std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
-                for (int i = 0; i < width * height; ++i)
-                    pixels[i] = static_cast<std::uint8_t>(((i * 7) ^ (i / 5) ^ (i * i / 3)) % 44);  // 40..43 beyond the table
-                TRowBuffer fast(width, height), exact(width, height);
-                TMaskBits fastMask(width, height), exactMask(width, height);
-                const bool masked = transparent >= 0;
-                RenderDitheredRows(pixels.data(), width, height, colors.data(), 40, fast,
-                                   masked ? &fastMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr,
-                                   vectors);
-                RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), 40, exact,
-                                        masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
-                EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "width " << width << " transparent " << transparent;
-                EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes()) << "width " << width;
-                EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
-            }
+            ExpectFastMatchesClasses(pixels, width, height, colors, 40, transparent,
+                                     "width " + std::to_string(width) + " transparent " + std::to_string(transparent));
+    }
 }
 
 TEST(DitheredRows, FusedLoopMatchesTheDithererClassesOnALargeFrame) {
@@ -224,19 +236,8 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClassesOnALargeFrame) {
     std::fill_n(pixels.begin() + 30 * width, width, 7);  // a row with nothing to dither
     for (int transparent : {-1, 7})
         for (int count : {256, 200})  // 200: indices beyond the table too
-            for (TDitherVectors vectors : {TDitherVectors::Widest, TDitherVectors::Avx2, TDitherVectors::Baseline}) {
-                TRowBuffer fast(width, height), exact(width, height);
-                TMaskBits fastMask(width, height), exactMask(width, height);
-                const bool masked = transparent >= 0;
-                RenderDitheredRows(pixels.data(), width, height, colors.data(), count, fast,
-                                   masked ? &fastMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr,
-                                   vectors);
-                RenderDitheredRowsExact(pixels.data(), width, height, colors.data(), count, exact,
-                                        masked ? &exactMask : nullptr, static_cast<std::uint8_t>(transparent), nullptr);
-                EXPECT_EQ(fast.Pixels(), exact.Pixels()) << "transparent " << transparent << " count " << count;
-                EXPECT_EQ(fastMask.Bytes(), exactMask.Bytes());
-                EXPECT_EQ(fastMask.HasBit(), exactMask.HasBit());
-            }
+            ExpectFastMatchesClasses(pixels, width, height, colors, count, transparent,
+                                     "transparent " + std::to_string(transparent) + " count " + std::to_string(count));
 }
 
 TEST(DitheredRows, ExactPathMatchesTheIndependentScriptToo) {
