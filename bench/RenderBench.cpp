@@ -177,12 +177,13 @@ void BM_DitheredRows(benchmark::State& state) {
     Count(state);
 }
 
-// The part of dithering no exact implementation can leave out: each pixel's
-// share of error needs the previous pixel's, so per channel a row is a chain
-// of dependent steps, here one table read each (three channels overlapped),
-// with nothing else done. The read is the quickest there is: a 16-bit entry
+// Each row's chain of errors followed from one end, with nothing else done:
+// each pixel's share of error needs the previous pixel's, so per channel a
+// row is a chain of dependent steps, here one table read each (three
+// channels overlapped). The read is the quickest there is: a 16-bit entry
 // holding the next byte offset, read from a row address plus that offset.
-// Dithered rows cannot take less than this.
+// No renderer that follows its rows from one end can take less; ours follows
+// a wide row's two halves at once.
 void BM_CarryChainAlone(benchmark::State& state) {
     TSubject& s = Subject();
     const gif::TGIFColorMap& map = s.frame->ActiveColorMap();
@@ -292,8 +293,8 @@ public:
         std::printf("%-40s %8.2f %8s\n", "dithered / direct render, in turn", inTurn == counters_.end() ? -1.0 : inTurn->second,
                     "<= 5");
         std::printf("%-40s %8.2f %8s\n", "dithered / direct rows alone", ratio("BM_DitheredRows", "BM_DirectRows"), "");
-        // The best dithered / direct any exact implementation can reach here:
-        // direct rendering's own work plus the carry chain alone.
+        // The least dithered / direct a renderer that follows each row from
+        // one end could reach: direct rendering's own work plus that chain.
         const double chain = ratio("BM_CarryChainAlone", "BM_RenderDirect");
         std::printf("%-40s %8.2f %8s\n", "(direct + carry chain alone) / direct", chain < 0 ? -1.0 : 1 + chain, "");
         std::printf("%-40s %8.2f %8s\n", "dithered rows / carry chain alone", ratio("BM_DitheredRows", "BM_CarryChainAlone"), "");

@@ -6,7 +6,9 @@
 // middle step, which follows that chain, does as little as it can: per pixel
 // and channel one read of the entry's address (its aim, worked out
 // beforehand), one table read (the chain) and one write of the carry found.
-// The three channels' chains overlap.
+// The three channels' chains overlap, and a wide row's two halves are
+// followed at once: the second from a guess, taken on from the first's true
+// carry afterwards where the guess was wrong.
 //
 // The table is indexed by u = 16 x channel + cell + 8 + 7 x previous error,
 // the share of error before the division, so that the part known early
@@ -143,25 +145,108 @@ inline std::uint64_t FollowCarryExactly(const char* table, std::int16_t& aim, in
     return FollowCarry(table, aim, carry);
 }
 
+// Follows one channel's chain again from position q on (going step at a
+// time, end excluded), from the carry before q, until it meets the carries
+// found before. With cells every share is rounded as it should be (and the
+// aims moved on where one rounds up), without them rounded down as the
+// chain over a row has them. Returns the last position gone over.
+inline int FollowAgain(const char* table, std::int16_t* aims, const std::int16_t* cells, std::uint16_t* carries,
+                       int q, int end, int step, std::uint64_t carry) {
+    int p = q;
+    for (; p != end; p += step) {
+        const std::uint64_t next =
+            cells ? FollowCarryExactly(table, aims[p], cells[p], carry) : FollowCarry(table, aims[p], carry);
+        if (next == carries[p]) return p;
+        carries[p] = next;
+        carry = next;
+    }
+    return p - step;
+}
+
+// One channel of the two pixels at positions p and p + kStep: their aims are
+// read, and their carries written, as one word, the lower position's in its
+// low half. Returns the second one's carry.
+template <int kStep>
+[[gnu::always_inline]] inline std::uint64_t FollowPair(const char* table, const std::int16_t* aims,
+                                                       std::uint16_t* carries, int p, std::uint64_t carry) {
+    constexpr int kLower = kStep > 0 ? 0 : -1;
+    constexpr int kFirstShift = kStep > 0 ? 0 : 16, kSecondShift = 16 - kFirstShift;
+    std::uint32_t both;
+    std::memcpy(&both, aims + p + kLower, sizeof both);
+    const std::uint64_t first = FollowCarry(table, static_cast<std::uint16_t>(both >> kFirstShift), carry);
+    const std::uint64_t second = FollowCarry(table, static_cast<std::uint16_t>(both >> kSecondShift), first);
+    both = static_cast<std::uint32_t>(first << kFirstShift | second << kSecondShift);
+    std::memcpy(carries + p + kLower, &both, sizeof both);
+    return second;
+}
+
+// Rows at least this wide have their chain followed in two halves at once.
+constexpr int kSplitWidth = 128;
+// How many pixels before the second half its chain starts, from a row's
+// first carry: chains from different carries soon meet, as a difference in
+// error shrinks to 7/16 from pixel to pixel, so by the half it has nearly
+// always met the true one.
+constexpr int kLeadIn = 16;
+
 // The chain over a row without transparency, in one direction (kStep +1 or
 // -1) from position start: writes each pixel's carry at its position. Every
 // share is rounded down here; the last step mends the few pixels whose share
 // rounds up, and what follows from them.
+//
+// One chain alone waits for each read before the next. So a wide row's
+// second half is followed at the same time as its first, from the carry the
+// lead-in gives, and once the first half is done its last carry is taken on
+// into the second half until it meets the carries found there (on a
+// photograph, for one channel of a row in seventeen, over some eight
+// pixels). Two chains at a time are bound not by the reads' wait but by how
+// many reads and writes the processor can issue, so the aims and carries of
+// two positions go as one word.
 template <int kStep, int kStride>
 void FollowRow(std::int16_t* planes, int start, int width) {
     const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
-    const std::int16_t* aims = planes + kAimPlanes * kStride + start;
+    // Positions count from start, in scan order; plane offsets per channel.
+    std::int16_t* aims = planes + kAimPlanes * kStride + start;
     std::uint16_t* carries = reinterpret_cast<std::uint16_t*>(planes + kCarryPlanes * kStride + start);
-    std::uint64_t carryR = kStartCarry, carryG = kStartCarry, carryB = kStartCarry;
-    carries[-kStep] = carries[kStride - kStep] = carries[2 * kStride - kStep] = kStartCarry;
-    for (int n = width; n > 0; --n, aims += kStep, carries += kStep) {
-        carryR = FollowCarry(table, aims[0], carryR);
-        carryG = FollowCarry(table, aims[kStride], carryG);
-        carryB = FollowCarry(table, aims[2 * kStride], carryB);
-        carries[0] = static_cast<std::uint16_t>(carryR);
-        carries[kStride] = static_cast<std::uint16_t>(carryG);
-        carries[2 * kStride] = static_cast<std::uint16_t>(carryB);
+    constexpr int kR = 0, kG = kStride, kB = 2 * kStride;
+    const int end = width * kStep;
+    carries[kR - kStep] = carries[kG - kStep] = carries[kB - kStep] = kStartCarry;
+    // Named, not in an array, so that they stay in registers.
+    std::uint64_t r = kStartCarry, g = kStartCarry, b = kStartCarry;
+    auto followOne = [&](int q) {
+        r = FollowCarry(table, aims[kR + q], r);
+        g = FollowCarry(table, aims[kG + q], g);
+        b = FollowCarry(table, aims[kB + q], b);
+        carries[kR + q] = static_cast<std::uint16_t>(r);
+        carries[kG + q] = static_cast<std::uint16_t>(g);
+        carries[kB + q] = static_cast<std::uint16_t>(b);
+    };
+    int p = 0;
+    if (width >= kSplitWidth) {
+        const int secondCount = (width / 2) & ~1;
+        const int half = (width - secondCount) * kStep;  // the second half's first position
+        std::uint64_t r2 = kStartCarry, g2 = kStartCarry, b2 = kStartCarry;
+        for (int q = half - kLeadIn * kStep; q != half; q += kStep) {
+            r2 = FollowCarry(table, aims[kR + q], r2);
+            g2 = FollowCarry(table, aims[kG + q], g2);
+            b2 = FollowCarry(table, aims[kB + q], b2);
+        }
+        const std::uint64_t guessed[3] = {r2, g2, b2};
+        for (int n = secondCount / 2; n > 0; --n, p += 2 * kStep) {
+            r = FollowPair<kStep>(table, aims + kR, carries + kR, p, r);
+            r2 = FollowPair<kStep>(table, aims + kR, carries + kR, p + half, r2);
+            g = FollowPair<kStep>(table, aims + kG, carries + kG, p, g);
+            g2 = FollowPair<kStep>(table, aims + kG, carries + kG, p + half, g2);
+            b = FollowPair<kStep>(table, aims + kB, carries + kB, p, b);
+            b2 = FollowPair<kStep>(table, aims + kB, carries + kB, p + half, b2);
+        }
+        for (; p != half; p += kStep) followOne(p);
+        const std::uint64_t found[3] = {r, g, b};
+        for (int c = 0; c < 3; ++c)
+            if (found[c] != guessed[c])
+                FollowAgain(table, aims + c * kStride, nullptr, carries + c * kStride, half, end, kStep, found[c]);
+        return;
     }
+    for (; p != end; p += kStep) followOne(p);
 }
 
 // The aims of a row without transparency: column x at position x + first.
@@ -349,17 +434,8 @@ template <int kLanes, int kCount>
 // found before. Returns the last position it went over.
 int MendFrom(const TSpreadRow& row, int c, int q) {
     const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
-    std::int16_t* aims = row.errors[c];
-    std::uint16_t* carries = row.carries[c];
-    std::uint64_t carry = carries[q - row.step];
-    int p = q;
-    for (; p != row.End(); p += row.step) {
-        const std::uint64_t next = FollowCarryExactly(table, aims[p], row.cells[c][p], carry);
-        if (next == carries[p]) return p;
-        carries[p] = next;
-        carry = next;
-    }
-    return p - row.step;
+    return FollowAgain(table, row.errors[c], row.cells[c], row.carries[c], q, row.End(), row.step,
+                       row.carries[c][q - row.step]);
 }
 
 // Mends channel c from those of the positions p + lane (a bit per lane) not

@@ -199,15 +199,32 @@ TEST(DitheredRows, FusedLoopMatchesTheDithererClasses) {
         colors.push_back(static_cast<std::uint8_t>((i * 97 + 13) & 0xFF));
         colors.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 252 : (i * 29) & 0xFF));
     }
-    // Widths around the vector lengths (8, 16 and 32 lanes), and on both
-    // sides of the widest frame the small working block holds.
-    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 31, 32, 33, 64, 101, 2198, 2199}) {
+    // Widths around the vector lengths (8, 16 and 32 lanes), around the
+    // narrowest row whose chain is followed in two halves (with halves of
+    // each parity), and on both sides of the widest frame the small working
+    // block holds.
+    for (int width : {1, 2, 3, 5, 6, 7, 8, 9, 11, 16, 17, 21, 31, 32, 33, 64, 101, 127, 128, 129, 130, 131, 2198, 2199}) {
         const int height = 9;
         std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height);
         for (int i = 0; i < width * height; ++i)
             pixels[i] = static_cast<std::uint8_t>(((i * 7) ^ (i / 5) ^ (i * i / 3)) % 44);  // 40..43 beyond the table
         for (int transparent : {-1, 4})
             ExpectFastMatchesClasses(pixels, width, height, colors, 40, transparent,
+                                     "width " + std::to_string(width) + " transparent " + std::to_string(transparent));
+    }
+}
+
+TEST(DitheredRows, FusedLoopMatchesTheDithererClassesWhereErrorsAlternate) {
+    // A channel of 40 where the cells are 0, as in the first row, soon makes
+    // errors of 8 and 44 in turn for ever: chains through it that start out
+    // of step never meet. Rows of odd and even width, so that a row's second
+    // half may start either way.
+    const std::vector<std::uint8_t> colors = {40, 91, 142, 0, 0, 0};
+    for (int width : {129, 130, 1001, 1002}) {
+        const int height = 3;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height, 0);
+        for (int transparent : {-1, 1})
+            ExpectFastMatchesClasses(pixels, width, height, colors, 2, transparent,
                                      "width " + std::to_string(width) + " transparent " + std::to_string(transparent));
     }
 }
