@@ -180,7 +180,8 @@ template <int kStep>
     return second;
 }
 
-// Rows at least this wide have their chain followed in two halves at once.
+// Rows at least this wide have their chain followed in two halves at once;
+// for narrower ones the lead-in would take much of what that saves.
 constexpr int kSplitWidth = 128;
 // How many pixels before the second half its chain starts, from a row's
 // first carry: chains from different carries soon meet, as a difference in
