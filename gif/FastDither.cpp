@@ -111,8 +111,10 @@ constexpr int kCellPlanes = 0, kAimPlanes = 3, kCarryPlanes = 6, kPlanes = 9;
 // ------------------------------------------------------------- the chain
 
 // One channel of one pixel: the next carry, from the pixel's aim and the
-// carry.
-inline std::uint64_t FollowCarry(const char* table, std::int64_t aim, std::uint64_t carry) {
+// carry. Aims are never negative; taken as unsigned, they are read with a
+// zero-extending load, which on some processors is quicker than a
+// sign-extending one.
+inline std::uint64_t FollowCarry(const char* table, std::uint16_t aim, std::uint64_t carry) {
     const char* at = table + aim;
     // Keeps the address apart from the carry: the chain from pixel to pixel
     // is then one read from at plus carry, with no addition on the way.
@@ -163,19 +165,17 @@ inline int FollowAgain(const char* table, std::int16_t* aims, const std::int16_t
     return p - step;
 }
 
-// One channel of the two pixels at positions p and p + kStep: their aims are
-// read, and their carries written, as one word, the lower position's in its
-// low half. Returns the second one's carry.
+// One channel of the two pixels at positions p and p + kStep: their carries
+// are written as one word, the lower position's in its low half. Returns the
+// second one's carry.
 template <int kStep>
 [[gnu::always_inline]] inline std::uint64_t FollowPair(const char* table, const std::int16_t* aims,
                                                        std::uint16_t* carries, int p, std::uint64_t carry) {
     constexpr int kLower = kStep > 0 ? 0 : -1;
     constexpr int kFirstShift = kStep > 0 ? 0 : 16, kSecondShift = 16 - kFirstShift;
-    std::uint32_t both;
-    std::memcpy(&both, aims + p + kLower, sizeof both);
-    const std::uint64_t first = FollowCarry(table, static_cast<std::uint16_t>(both >> kFirstShift), carry);
-    const std::uint64_t second = FollowCarry(table, static_cast<std::uint16_t>(both >> kSecondShift), first);
-    both = static_cast<std::uint32_t>(first << kFirstShift | second << kSecondShift);
+    const std::uint64_t first = FollowCarry(table, aims[p], carry);
+    const std::uint64_t second = FollowCarry(table, aims[p + kStep], first);
+    const auto both = static_cast<std::uint32_t>(first << kFirstShift | second << kSecondShift);
     std::memcpy(carries + p + kLower, &both, sizeof both);
     return second;
 }
@@ -200,8 +200,9 @@ constexpr int kLeadIn = 16;
 // into the second half until it meets the carries found there (on a
 // photograph, for one channel of a row in seventeen, over some eight
 // pixels). Two chains at a time are bound not by the reads' wait but by how
-// many reads and writes the processor can issue, so the aims and carries of
-// two positions go as one word.
+// many instructions the processor can issue, so the carries of two
+// positions are written as one word (reading their aims as one word too
+// cost more instructions than it saved).
 template <int kStep, int kStride>
 void FollowRow(std::int16_t* planes, int start, int width) {
     const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
