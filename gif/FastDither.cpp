@@ -112,8 +112,7 @@ constexpr int kCellPlanes = 0, kAimPlanes = 3, kCarryPlanes = 6, kPlanes = 9;
 
 // One channel of one pixel: the next carry, from the pixel's aim and the
 // carry. Aims are never negative; taken as unsigned, they are read with a
-// zero-extending load, which on some processors is quicker than a
-// sign-extending one.
+// zero-extending load, which measured quicker than a sign-extending one.
 inline std::uint64_t FollowCarry(const char* table, std::uint16_t aim, std::uint64_t carry) {
     const char* at = table + aim;
     // Keeps the address apart from the carry: the chain from pixel to pixel
