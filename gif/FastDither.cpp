@@ -86,18 +86,24 @@ struct TQuantTable {
     }
 };
 
-const TQuantTable& QuantTable() {
+// The table as the chain reads it: aims and carries are byte offsets into it.
+const char* QuantTableBytes() {
     static const TQuantTable table;
-    return table;
+    return reinterpret_cast<const char*>(table.carries.data());
 }
 
 // An entry's place: its byte offset from the table's start. A pixel's entry
 // lies at its aim plus the carry from the pixel before.
 constexpr int Aim(int channel, int keptCell) { return kEntrySize * (16 * channel + keptCell - kQuantLow); }
 
+// An entry's byte offset shifted right this far is its u >> 4 less
+// kQuantLow >> 4: 16 entries of kEntrySize bytes share a value.
+constexpr int kValueShift = 5;
+static_assert(1 << kValueShift == 16 * kEntrySize);
+
 // The channel's value, clamped, of the entry at a byte offset: u >> 4 as the
 // table's constructor has it, from which its level and error follow.
-constexpr int EntryValue(int offset) { return std::clamp((offset >> 5) + (kQuantLow >> 4), 0, 255); }
+constexpr int EntryValue(int offset) { return std::clamp((offset >> kValueShift) + (kQuantLow >> 4), 0, 255); }
 static_assert(EntryValue(Aim(200, 0)) == 200 && EntryValue(Aim(200, -1)) == 199 && EntryValue(Aim(255, 400)) == 255);
 
 // Where a row's planes lie: plane k starts kStride lanes after plane k - 1;
@@ -204,7 +210,7 @@ constexpr int kLeadIn = 16;
 // cost more instructions than it saved).
 template <int kStep, int kStride>
 void FollowRow(std::int16_t* planes, int start, int width) {
-    const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
+    const char* table = QuantTableBytes();
     // Positions count from start, in scan order; plane offsets per channel.
     std::int16_t* aims = planes + kAimPlanes * kStride + start;
     std::uint16_t* carries = reinterpret_cast<std::uint16_t*>(planes + kCarryPlanes * kStride + start);
@@ -270,7 +276,7 @@ void AimRowPlain(const std::uint8_t* source, const std::uint8_t* colours, std::i
 template <int kStep, int kStride>
 int DitherRowMasked(const std::uint8_t* source, std::uint8_t* row, int width, int y, std::int16_t* planes,
                     int start, const std::uint8_t* colours, TMaskBits& mask, std::uint8_t transparentIndex) {
-    const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
+    const char* table = QuantTableBytes();
     std::int16_t* cells = planes + start;
     std::int16_t* aims = cells + kAimPlanes * kStride;
     std::uint16_t* carries = reinterpret_cast<std::uint16_t*>(cells + kCarryPlanes * kStride);
@@ -434,7 +440,7 @@ template <int kLanes, int kCount>
 // again with every share rounded as it should be, until it meets the carries
 // found before. Returns the last position it went over.
 int MendFrom(const TSpreadRow& row, int c, int q) {
-    const char* table = reinterpret_cast<const char*>(QuantTable().carries.data());
+    const char* table = QuantTableBytes();
     return FollowAgain(table, row.errors[c], row.cells[c], row.carries[c], q, row.End(), row.step,
                        row.carries[c][q - row.step]);
 }
@@ -515,7 +521,7 @@ template <int kLanes>
         TUnsigned carry;
         std::memcpy(&aim, row.errors[c] + p, sizeof aim);
         std::memcpy(&carry, row.carries[c] + p - row.step, sizeof carry);
-        TVector v = ((aim + reinterpret_cast<TVector>(carry)) >> 5) + (kQuantLow >> 4);
+        TVector v = ((aim + reinterpret_cast<TVector>(carry)) >> kValueShift) + (kQuantLow >> 4);
         v = v < 0 ? 0 : v;
         v = v > 255 ? 255 : v;
         // (v + 3) div 51, as (v + 3) x 161 div 8192, which is exact for
@@ -688,8 +694,8 @@ void SpreadRowPlain(const TSpreadRow& row) { SpreadRowLanes<8>(row); }
             const __m512i aim = LoadLanes(lanes, errors[c] + p);
             const __m512i carry = LoadLanes(lanes, carriesBefore[c] + p);
             // The entry's value, clamped at 0 by the saturating subtraction.
-            const __m512i v =
-                _mm512_min_epi16(_mm512_subs_epu16(_mm512_srli_epi16(_mm512_add_epi16(aim, carry), 5), low), top);
+            const __m512i shifted = _mm512_srli_epi16(_mm512_add_epi16(aim, carry), kValueShift);
+            const __m512i v = _mm512_min_epi16(_mm512_subs_epu16(shifted, low), top);
             level[c] = _mm512_mulhi_epu16(_mm512_add_epi16(v, three), reciprocal);
             StoreLanes(errors[c] + p, lanes, _mm512_sub_epi16(v, _mm512_mullo_epi16(level[c], levelStep)));
         }
