@@ -21,7 +21,7 @@ const std::string kDescribedCaption = "Form1";
 const std::string kWindowCaption = Utf8ToWin1251("Греческий алфавит");
 const std::string kLettersCaption = Utf8ToWin1251("Алфавит");
 const std::string kWritingCaption = Utf8ToWin1251("Написание");
-const std::string kLabelText = Utf8ToWin1253("Αλφαβιτο");
+const std::string kLabelText = Utf8ToWin1253("Αλφάβητο");
 
 // The description was made at 96 pixels per inch.
 constexpr int kDesignPixelsPerInch = 96;

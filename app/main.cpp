@@ -18,11 +18,14 @@ int main() {
         Application.SetTitle("Lirvane");
         Application.CreateForm(alphabet::Form1);
         Application.Run();
+    } catch (const platform::EDisplayError& error) {
+        Application.FailDisplay(error);
     } catch (const platform::Exception& error) {
         Application.ShowException(error);
     }
 
+    const bool displayFailed = Application.DisplayFailed();
     Application.DestroyForms();
     gif::ShutDown();
-    return EXIT_SUCCESS;
+    return displayFailed ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -47,7 +47,7 @@ struct Window {
         label->Font().SetSize(14);
         label->Font().SetStyle(fsBold);
         label->Font().SetCharset(GREEK_CHARSET);
-        label->SetCaption(Utf8ToWin1253("Αλφαβιτο"));
+        label->SetCaption(Utf8ToWin1253("Αλφάβητο"));
         for (int i = 0; i < 24; ++i) {
             auto* b = new TImage(form);
             b->SetTransparent(true);

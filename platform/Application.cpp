@@ -86,11 +86,18 @@ void TApplication::Terminate() {
 void TApplication::ShowException(const std::exception& error) {
     const auto* e = dynamic_cast<const Exception*>(&error);
     const std::string text = ExceptionBoxText(e ? e->Message() : std::string(error.what()));
-    if (TBackend* b = Backend()) {
-        b->ShowMessageBox(title_, text, TMessageBoxIcon::mbiError, mainForm_ ? mainForm_->Window() : nullptr);
-    } else {
+    TBackend* b = Backend();
+    if (!b || !b->ShowMessageBox(title_, text, TMessageBoxIcon::mbiError, mainForm_ ? mainForm_->Window() : nullptr))
         std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
-    }
+}
+
+void TApplication::FailDisplay(const EDisplayError& error) {
+    if (displayFailed_) return;
+    displayFailed_ = true;
+    const std::string text = ExceptionBoxText(error.Message());
+    std::fprintf(stderr, "%s: %s\n", title_.c_str(), text.c_str());
+    if (TBackend* b = Backend()) b->ShowMessageBox(title_, text, TMessageBoxIcon::mbiError, nullptr);
+    Terminate();
 }
 
 void TApplication::HandleException(TObject*) {
@@ -99,6 +106,8 @@ void TApplication::HandleException(TObject*) {
         if (auto* form = dynamic_cast<TForm*>(Component(i))) form->CancelMouseCapture();
     try {
         throw;
+    } catch (const EDisplayError& e) {
+        FailDisplay(e);
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         ShowException(e);

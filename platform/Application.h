@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "Forms.h"
+#include "SysUtils.h"
 
 namespace platform {
 
@@ -57,8 +58,14 @@ public:
     // The error box: the title as caption, one OK button, the error icon.
     void ShowException(const std::exception& error);
     // For use inside a catch block: cancels mouse capture, stays silent for
-    // EAbort, otherwise shows the error box.
+    // EAbort, ends the application on EDisplayError (see FailDisplay),
+    // otherwise shows the error box.
     void HandleException(TObject* sender);
+    // The display cannot show the windows: one line on standard error, the
+    // error box where one can still be shown, and the application ends.
+    void FailDisplay(const EDisplayError& error);
+    // Whether FailDisplay ended the application: the program then exits 1.
+    bool DisplayFailed() const { return displayFailed_; }
 
     // Destroys every form (done at program exit once Initialize has run);
     // afterwards the application can create forms and run again.
@@ -77,6 +84,7 @@ private:
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool teardownArranged_ = false;
+    bool displayFailed_ = false;
 };
 
 extern TApplication Application;

@@ -77,8 +77,8 @@ public:
     virtual bool PollEvent(TInputEvent& event) = 0;
     // Wakes WaitEvent; callable from any thread.
     virtual void Wake() = 0;
-    // Modal box with one OK button.
-    virtual void ShowMessageBox(const std::string& caption, const std::string& text,
+    // Modal box with one OK button; false when no box could be shown.
+    virtual bool ShowMessageBox(const std::string& caption, const std::string& text,
                                 TMessageBoxIcon icon, TBackendWindow* parent) = 0;
     virtual TDisplayInfo Display() const = 0;
 };

@@ -62,10 +62,11 @@ void THeadlessBackend::PostEvent(const TInputEvent& event) {
 
 void THeadlessBackend::Wake() { PostEvent(TInputEvent{TEventKind::evWake}); }
 
-void THeadlessBackend::ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
+bool THeadlessBackend::ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
                                       TBackendWindow* parent) {
     std::lock_guard lock(mutex_);
     boxes_.push_back({caption, text, icon, parent && parent->Visible()});
+    return true;
 }
 
 std::vector<TRecordedBox> THeadlessBackend::Boxes() const {

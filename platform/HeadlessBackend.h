@@ -57,7 +57,7 @@ public:
     TInputEvent WaitEvent() override;
     bool PollEvent(TInputEvent& event) override;
     void Wake() override;
-    void ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
+    bool ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
                         TBackendWindow* parent) override;
     TDisplayInfo Display() const override;
 

@@ -8,46 +8,35 @@
 #include <cstring>
 #include <string>
 
-#ifdef LIRVANE_HAVE_X11
-#include <X11/Xlib.h>
-#endif
-
 #include "Surface.h"
 #include "SysUtils.h"
+#include "X11Window.h"
 
 namespace platform {
 namespace {
 
 [[noreturn]] void Fail(const std::string& doing) { throw EOSError(doing + ": " + SDL_GetError()); }
 
-// The desktop's text density (Xft.dpi), the Linux counterpart of the system's
-// logical pixels per inch; 96 when the desktop sets none. The physical size
-// SDL reports is not used: monitors report it unreliably.
-int DesktopPixelsPerInch() {
-#ifdef LIRVANE_HAVE_X11
-    if (Display* display = XOpenDisplay(nullptr)) {
-        int ppi = 96;
-        if (const char* resources = XResourceManagerString(display)) {
-            const char* at = std::strstr(resources, "Xft.dpi:");
-            if (at) {
-                const double value = std::atof(at + std::strlen("Xft.dpi:"));
-                if (value >= 48 && value <= 480) ppi = static_cast<int>(std::lround(value));
-            }
-        }
-        XCloseDisplay(display);
-        return ppi;
-    }
-#endif
-    return 96;
-}
-
 class TSdlWindow : public TBackendWindow {
 public:
-    explicit TSdlWindow(SDL_Window* window) : window_(window) {}
-    ~TSdlWindow() override { SDL_DestroyWindow(window_); }
+    TSdlWindow(SDL_Window* window, std::vector<TSdlWindow*>& live)
+        : window_(window), x11_(TX11Window::For(window)), live_(live) {
+        live_.push_back(this);
+    }
+    ~TSdlWindow() override {
+        std::erase(live_, this);
+        x11_.reset();
+        SDL_DestroyWindow(window_);
+    }
 
     std::uint32_t Id() const override { return SDL_GetWindowID(window_); }
-    void SetTitle(const std::string& utf8) override { SDL_SetWindowTitle(window_, utf8.c_str()); }
+    void SetTitle(const std::string& utf8) override {
+        SDL_SetWindowTitle(window_, utf8.c_str());
+        if (x11_) x11_->SetName(utf8);
+    }
+    void SetClass(const std::string& name) {
+        if (x11_) x11_->SetClass(name);
+    }
     void SetClientSize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
     TRect FrameExtents() const override {
         int top = 0, left = 0, bottom = 0, right = 0;
@@ -69,8 +58,20 @@ public:
     bool Visible() const override { return SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN; }
 
     void Present(const TSurface& buffer, const TRect& area) override {
+        if (x11_ && x11_->PaletteVisual()) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const TRect r = IntersectRect(IntersectRect(area, buffer.BoundsRect()), {0, 0, w, h});
+            if (r.IsEmpty()) return;
+            try {
+                x11_->PresentOnPalette(buffer, r);
+            } catch (const EOSError& e) {
+                throw EDisplayError(e.Message());
+            }
+            return;
+        }
         SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (!target) Fail("Cannot get the window's surface");
+        if (!target) throw EDisplayError(std::string("Cannot get the window's surface: ") + SDL_GetError());
         const TRect r = IntersectRect(IntersectRect(area, buffer.BoundsRect()), {0, 0, target->w, target->h});
         if (r.IsEmpty()) return;
         if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
@@ -97,9 +98,12 @@ public:
     void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
 
     SDL_Window* Handle() const { return window_; }
+    const TX11Window* X11() const { return x11_.get(); }
 
 private:
     SDL_Window* window_;
+    std::unique_ptr<TX11Window> x11_;  // null off X11
+    std::vector<TSdlWindow*>& live_;
 };
 
 class TSdlBackend : public TBackend {
@@ -107,24 +111,27 @@ public:
     TSdlBackend() {
         // Closing the window is the form's decision, not SDL's.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Our pixels go to the window as they are: the video driver's own
+        // framebuffer, not a texture of a 3D renderer, which would make SDL
+        // create each window a second time and start a graphics library.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         StartVideo();
         wakeEvent_ = SDL_RegisterEvents(1);
         if (wakeEvent_ == static_cast<std::uint32_t>(-1)) Fail("Cannot register the wake-up event");
-        ppi_ = DesktopPixelsPerInch();
+        ProbeDisplay();
     }
-    ~TSdlBackend() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~TSdlBackend() override {
+        probe_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 
+    // Set on each window, never by restarting the video system: a restart
+    // drops the program's only display connection, and an X server that has
+    // no other client resets itself then and may refuse the reconnection.
     void SetApplicationName(const std::string& utf8) override {
+        name_ = utf8;
         SDL_SetHint(SDL_HINT_APP_NAME, utf8.c_str());
-        // The window class is read when the video system starts, so it is
-        // restarted while no window exists yet.
-        setenv("SDL_VIDEO_X11_WMCLASS", utf8.c_str(), 1);
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", utf8.c_str(), 1);
-        if (windowsMade_ == 0) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver_.c_str());
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("Cannot restart the display connection");
-        }
+        for (TSdlWindow* w : live_) w->SetClass(name_);
     }
 
     std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& request) override {
@@ -132,8 +139,10 @@ public:
         SDL_Window* w = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                          std::max(request.clientWidth, 1), std::max(request.clientHeight, 1), SDL_WINDOW_HIDDEN);
         if (!w) Fail("Cannot create a window");
-        ++windowsMade_;
-        return std::make_unique<TSdlWindow>(w);
+        auto window = std::make_unique<TSdlWindow>(w, live_);
+        if (!name_.empty()) window->SetClass(name_);
+        window->SetTitle(request.title);
+        return window;
     }
 
     TInputEvent WaitEvent() override {
@@ -159,7 +168,7 @@ public:
         SDL_PushEvent(&e);
     }
 
-    void ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
+    bool ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
                         TBackendWindow* parent) override {
         SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                                     1, "OK"};
@@ -174,15 +183,17 @@ public:
         data.numbuttons = 1;
         data.buttons = &ok;
         int pressed = 0;
-        if (SDL_ShowMessageBox(&data, &pressed) != 0)
-            std::fprintf(stderr, "%s: %s\n(the message box could not be shown: %s)\n", caption.c_str(), text.c_str(),
-                         SDL_GetError());
+        const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+        DiscardInput();
+        return shown;
     }
 
     TDisplayInfo Display() const override {
         TDisplayInfo info;
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) info.bitsPerPixel = SDL_BITSPERPIXEL(mode.format);
+        // SDL knows no mode on a palette visual; the X library does.
+        if (paletteDepth_ > 0) info.bitsPerPixel = paletteDepth_;
         // A 24-bit colour mode is kept in 32-bit words, as the system reports it.
         if (info.bitsPerPixel == 24) info.bitsPerPixel = 32;
         info.pixelsPerInch = ppi_;
@@ -200,6 +211,22 @@ public:
     }
 
 private:
+    // A hidden window that is never shown gives the X library's view of the
+    // display on SDL's own connection: the desktop's density and whether the
+    // screen's visual is a palette one.
+    void ProbeDisplay() {
+        SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+        if (!probe) Fail("Cannot create a window");
+        probe_ = std::make_unique<TSdlWindow>(probe, live_);
+        if (const TX11Window* x11 = probe_->X11()) {
+            if (const int ppi = x11->ResourcePixelsPerInch()) ppi_ = ppi;
+            if (const unsigned long visual = x11->DefaultPaletteVisualId()) {
+                paletteDepth_ = x11->ScreenDepth();
+                SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+            }
+        }
+    }
+
     // Only a desktop will do: SDL would otherwise fall back to drawing
     // off screen, where nobody sees the window. A driver chosen by the user
     // through SDL_VIDEODRIVER is taken as it is.
@@ -225,6 +252,15 @@ private:
             errors += std::string(errors.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
         }
         throw EOSError(errors);
+    }
+
+    // A message box is modal: the clicks and keys that reached the program's
+    // windows while it was up are dropped, not played back after it. The
+    // round trip first brings in everything the server had for us.
+    void DiscardInput() {
+        if (probe_ && probe_->X11()) probe_->X11()->Sync();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
     }
 
     bool Translate(const SDL_Event& e, TInputEvent& out) {
@@ -298,8 +334,11 @@ private:
 
     std::uint32_t wakeEvent_ = 0;
     std::string driver_;
-    int windowsMade_ = 0;
+    std::string name_;
+    std::vector<TSdlWindow*> live_;  // every window made and not yet destroyed
+    std::unique_ptr<TSdlWindow> probe_;
     int ppi_ = 96;
+    int paletteDepth_ = 0;  // the depth of a palette visual, 0 for a true-colour one
 };
 
 }  // namespace

@@ -36,6 +36,9 @@ class EThread : public Exception { using Exception::Exception; };
 // A call into the operating system or a library failed; the message says what
 // was being done and what the library answered.
 class EOSError : public Exception { using Exception::Exception; };
+// The display cannot show the program's windows: nothing the program does
+// can be seen, so it cannot go on.
+class EDisplayError : public EOSError { using EOSError::EOSError; };
 
 // Raises EAbort with an empty message.
 [[noreturn]] void Abort();

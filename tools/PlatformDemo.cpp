@@ -68,7 +68,7 @@ public:
         label->Font().SetColor(clMaroon);
         label->Font().SetName("Arial");
         label->Font().SetCharset(GREEK_CHARSET);
-        label->SetCaption(Utf8ToWin1253("Αλφαβιτο"));
+        label->SetCaption(Utf8ToWin1253("Αλφάβητο"));
         // Stand-ins for letter buttons: transparent pictures with a key colour.
         for (int i = 0; i < 24; ++i) {
             auto* button = new TImage(this);

@@ -68,7 +68,7 @@ protected:
 TEST_P(Sequences, WhatTheLearnerSeesAndHears) {
     ShowWindow();
     shownGraphic = form->GifImage->Picture().Graphic();
-    EXPECT_EQ(Observe(), "label Αλφαβιτο; pressed none; panel photograph; sound none; box none");
+    EXPECT_EQ(Observe(), "label Αλφάβητο; pressed none; panel photograph; sound none; box none");
     int number = 0;
     for (const TStep& step : GetParam().steps) {
         SCOPED_TRACE("step " + std::to_string(++number));

@@ -160,7 +160,7 @@ TEST_F(WindowLayout, TheLabelFitsEachNameAndLeavesNoTrace) {
     const struct {
         int letter;
         const char* text;
-    } steps[] = {{-1, "Αλφαβιτο"}, {17, "Σ, σ, ς (σίγμα)"}, {11, "Μ, μ (μι)"}, {0, "Α, α (άλφα)"}};
+    } steps[] = {{-1, "Αλφάβητο"}, {17, "Σ, σ, ς (σίγμα)"}, {11, "Μ, μ (μι)"}, {0, "Α, α (άλφα)"}};
     int previousWidth = 0;
     for (auto step : steps) {
         SCOPED_TRACE(step.text);

@@ -52,7 +52,7 @@ TEST(Font, GreekNameInArialFourteenPointBoldMeasuresPlausibly) {
     c.Font().SetSize(14);
     c.Font().SetStyle(fsBold);
     c.Font().SetCharset(GREEK_CHARSET);
-    const TSize s = c.TextExtent(Utf8ToWin1253("Αλφαβιτο"));
+    const TSize s = c.TextExtent(Utf8ToWin1253("Αλφάβητο"));
     // Eight letters of a 19-pixel bold face.
     EXPECT_GT(s.cx, 70);
     EXPECT_LT(s.cx, 110);
@@ -60,7 +60,7 @@ TEST(Font, GreekNameInArialFourteenPointBoldMeasuresPlausibly) {
     EXPECT_LE(s.cy, 26);
     // The same bytes read as Cyrillic are other letters with another width.
     c.Font().SetCharset(DEFAULT_CHARSET);
-    EXPECT_NE(c.TextExtent(Utf8ToWin1253("Αλφαβιτο")).cx, s.cx);
+    EXPECT_NE(c.TextExtent(Utf8ToWin1253("Αλφάβητο")).cx, s.cx);
 }
 
 TEST(Font, TextIsDrawnInTheFontColourInsideItsCell) {
