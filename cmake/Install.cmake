@@ -60,6 +60,7 @@ install(CODE [[
   string(REPLACE "@BINDIR@" "${CMAKE_INSTALL_PREFIX}/${lirvane_bindir}" text "${text}")
   string(REPLACE "@DATADIR@" "${CMAKE_INSTALL_PREFIX}/${lirvane_datadir}" text "${text}")
   file(WRITE "${entry}" "${text}")
+  # Listed in install_manifest.txt with the files installed the ordinary way.
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
   message(STATUS "Installing: ${entry}")
 ]])
