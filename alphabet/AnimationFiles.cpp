@@ -17,10 +17,10 @@ std::string InstalledAnimationFolder() {
 }
 
 std::string AnimationFile(int index, const std::string& installedFolder) {
-    const std::string described = AnimationPath(index);
-    if (platform::FileExists(described) || installedFolder.empty()) return described;
+    const std::string local = AnimationPath(index);
+    if (platform::FileExists(local) || installedFolder.empty()) return local;
     const std::string installed = installedFolder + platform::IntToStr(index) + ".gif";
-    return platform::FileExists(installed) ? installed : described;
+    return platform::FileExists(installed) ? installed : local;
 }
 
 std::string AnimationFile(int index) { return AnimationFile(index, InstalledAnimationFolder()); }

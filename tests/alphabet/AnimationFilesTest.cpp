@@ -1,5 +1,5 @@
 // The animation of a letter is taken from the working directory's Gifs first,
-// by the described path text, and from the installed copy where it is missing.
+// by the catalogue's path text, and from the installed copy where it is missing.
 #include "AnimationFiles.h"
 
 #include <cstdlib>
@@ -55,7 +55,7 @@ TEST(AnimationFiles, WorkingDirectoryFirstThenTheInstalledCopy) {
         {2, "Gifs\\\\2.gif"},            // in both: the working directory wins
         {3, installed + "3.gif"},        // only installed
         {4, installed + "4.gif"},        // a folder of that name in the working directory
-        {5, "Gifs\\\\5.gif"},            // nowhere: the described text, found missing
+        {5, "Gifs\\\\5.gif"},            // nowhere: the catalogue's text, found missing
     };
     for (const Case& k : cases) EXPECT_EQ(AnimationFile(k.letter, installed), k.expected) << k.letter;
     EXPECT_EQ(AnimationFile(3, ""), "Gifs\\\\3.gif");
