@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "AnimationFiles.h"
 #include "Bitmap.h"
 #include "Greeting.h"
 #include "Pronunciation.h"
@@ -124,7 +125,7 @@ void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, i
     if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[i]);
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
-    const std::string path = AnimationPath(i);
+    const std::string path = AnimationFile(i);
     if (FileExists(path)) GifImage->Picture().LoadFromFile(path);
 }
 

@@ -3,13 +3,15 @@
 #include <cstdlib>
 
 #include "Application.h"
+#include "CommandLine.h"
 #include "GIFImage.h"
 #include "SysUtils.h"
 #include "Unit1.h"
 
-int main() {
+int main(int argc, char** argv) {
     using platform::Application;
 
+    if (const int answered = app::AnswerCommandLine(argc, argv); answered != app::kGoOn) return answered;
     if (!platform::OpenDisplay()) return EXIT_FAILURE;
     gif::StartUp();
 

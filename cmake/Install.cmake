@@ -1,27 +1,66 @@
-# Installs the program, the gif tool, the handwriting animations and a desktop
-# entry, so Lirvane starts from a desktop menu like any other program. The
-# program reads Gifs/ from its working directory, so the entry sets it to the
-# folder that holds them.
+# Installs the programs, the handwriting animations, the icon at every size of
+# the desktop's icon theme, a desktop entry, the AppStream metainfo, the manual
+# pages and the package documents, so Lirvane starts from a desktop menu and
+# shows in a software centre like any other program. Everything is found
+# relative to the prefix, so any prefix will do.
 include(GNUInstallDirs)
+
+# The project's web domain: the home page, the screenshot's address and the
+# AppStream id (the domain reversed, then "lirvane") come from it.
+set(LIRVANE_DOMAIN "lirvane.example" CACHE STRING "The project's web domain")
+string(REPLACE "." ";" lirvane_domain_parts "${LIRVANE_DOMAIN}")
+list(REVERSE lirvane_domain_parts)
+list(JOIN lirvane_domain_parts "." lirvane_domain_reversed)
+set(LIRVANE_APPSTREAM_ID "${lirvane_domain_reversed}.lirvane")
+set(LIRVANE_HOMEPAGE "https://${LIRVANE_DOMAIN}/")
+set(LIRVANE_MAINTAINER "Lirvane developers <developers@${LIRVANE_DOMAIN}>")
 
 install(TARGETS lirvane lirvane-gif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Gifs DESTINATION ${CMAKE_INSTALL_DATADIR}/lirvane)
-install(FILES ${PROJECT_SOURCE_DIR}/assets/icon/lirvane.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
-# Written at install time, so `cmake --install --prefix` puts the real paths in.
+# Drawn at each size by assets/tools/make_desktop_icons.py.
+foreach(size 16 22 24 32 48 64 128 256)
+  install(FILES ${PROJECT_SOURCE_DIR}/assets/icon/hicolor/${size}x${size}/lirvane.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# Texts that carry the version or the domain, made at configure time; manual
+# pages and the change log go in compressed, as the system keeps them.
+set(lirvane_desktop ${PROJECT_SOURCE_DIR}/assets/desktop)
+set(lirvane_made ${PROJECT_BINARY_DIR}/desktop)
+set(VERSION ${LIRVANE_VERSION})
+set(SCREENSHOT_URL "${LIRVANE_HOMEPAGE}screenshot.png")
+set(HOMEPAGE "${LIRVANE_HOMEPAGE}")
+set(MAINTAINER "${LIRVANE_MAINTAINER}")
+set(APPSTREAM_ID "${LIRVANE_APPSTREAM_ID}")
+configure_file(${lirvane_desktop}/lirvane.metainfo.xml ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml @ONLY)
+configure_file(${lirvane_desktop}/changelog.in ${lirvane_made}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/lirvane.1 ${lirvane_made}/lirvane.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/docs/man/lirvane-gif.1 ${lirvane_made}/lirvane-gif.1 @ONLY)
+set(lirvane_compressed "")
+foreach(text lirvane.1 lirvane-gif.1 changelog)
+  add_custom_command(OUTPUT ${lirvane_made}/${text}.gz
+                     COMMAND gzip -9n -c ${lirvane_made}/${text} > ${lirvane_made}/${text}.gz
+                     DEPENDS ${lirvane_made}/${text} VERBATIM)
+  list(APPEND lirvane_compressed ${lirvane_made}/${text}.gz)
+endforeach()
+add_custom_target(lirvane_compressed_texts ALL DEPENDS ${lirvane_compressed})
+
+install(FILES ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${lirvane_made}/lirvane.1.gz ${lirvane_made}/lirvane-gif.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${lirvane_desktop}/copyright ${lirvane_made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lirvane)
+
+# The desktop entry names the installed program by its full path, so it is
+# written at install time, when the prefix is known (`cmake --install --prefix`).
+install(CODE "set(lirvane_entry_template \"${lirvane_desktop}/lirvane.desktop.in\")
+set(lirvane_bindir \"${CMAKE_INSTALL_BINDIR}\")
+set(lirvane_datadir \"${CMAKE_INSTALL_DATADIR}\")")
 install(CODE [[
-  set(prefix "${CMAKE_INSTALL_PREFIX}")
-  set(entry "$ENV{DESTDIR}${prefix}/share/applications/lirvane.desktop")
-  file(WRITE "${entry}" "[Desktop Entry]
-Type=Application
-Name=Lirvane
-Name[el]=Lirvane
-Comment=Learn the Greek alphabet: see, hear and watch each letter being written
-Exec=${prefix}/bin/lirvane
-Path=${prefix}/share/lirvane
-Icon=lirvane
-Terminal=false
-Categories=Education;Languages;
-")
+  set(entry "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${lirvane_datadir}/applications/lirvane.desktop")
+  file(READ "${lirvane_entry_template}" text)
+  string(REPLACE "@BINDIR@" "${CMAKE_INSTALL_PREFIX}/${lirvane_bindir}" text "${text}")
+  string(REPLACE "@DATADIR@" "${CMAKE_INSTALL_PREFIX}/${lirvane_datadir}" text "${text}")
+  file(WRITE "${entry}" "${text}")
+  # Listed in install_manifest.txt with the files installed the ordinary way.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${entry}")
   message(STATUS "Installing: ${entry}")
 ]])

@@ -147,6 +147,8 @@ bool TApplication::Dispatch(const TInputEvent& event) {
                 form->PaintPending();
             }
             break;
+        case TEventKind::evKeyDown:
+        case TEventKind::evKeyUp:  // no form takes keys
         case TEventKind::evWake:
         case TEventKind::evNone: break;
         }

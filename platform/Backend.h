@@ -24,7 +24,7 @@ struct TDisplayInfo {
     TRect desktop{0, 0, 1024, 768};
 };
 
-enum class TEventKind { evNone, evMouseDown, evMouseUp, evMouseMove, evClose, evExpose, evWake };
+enum class TEventKind { evNone, evMouseDown, evMouseUp, evMouseMove, evClose, evExpose, evWake, evKeyDown, evKeyUp };
 
 struct TInputEvent {
     TEventKind kind = TEventKind::evNone;
@@ -33,6 +33,8 @@ struct TInputEvent {
     TMouseButton button = TMouseButton::mbLeft;
     int clicks = 1;            // 2 for the second press of a double-click
     TShiftState shift = 0;
+    TKeyCode key = 0;          // evKeyDown, evKeyUp: the key; 0 for one without a code
+    std::string text{};        // evKeyDown: what the press types (UTF-8), else empty
 };
 
 struct TWindowSpec {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "SdlKeys.h"
 #include "Surface.h"
 #include "SysUtils.h"
 #include "X11Window.h"
@@ -291,7 +292,14 @@ private:
                 out.window = e.key.windowID;
                 return true;
             }
-            return false;
+            [[fallthrough]];
+        case SDL_KEYUP:
+            out.kind = e.type == SDL_KEYDOWN ? TEventKind::evKeyDown : TEventKind::evKeyUp;
+            out.window = e.key.windowID;
+            out.key = VirtualKey(e.key.keysym.sym);
+            out.shift = Shift();
+            out.text = e.type == SDL_KEYDOWN ? TakeTypedText() : std::string();
+            return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const auto& b = e.button;

@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Lirvane needs to build, run and test, skipping
-# the ones already there. Add a package here in the same commit that needs it.
+# Installs the Debian packages Lirvane needs, skipping the ones already there.
+# Add a package here in the same commit that needs it.
+#   scripts/deps.sh          what building and running the program needs
+#   scripts/deps.sh --test   that, and the test, asset, fuzzing and packaging tools
 set -euo pipefail
-packages=(
+# Building and running: the compiler, the build tools and the libraries the
+# programs link, and the fonts the window's texts are drawn with.
+run_packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation2
-  libgtest-dev libgmock-dev nlohmann-json3-dev
+  nlohmann-json3-dev
+)
+# Testing: the test libraries, the peer decoders, the fuzzer's compiler, the
+# virtual display and its drivers, the independent encoders and sound tools
+# that make fixtures and assets, and the package builder and its validators.
+test_packages=(
+  libgtest-dev libgmock-dev
   libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool imagemagick python3-pil gifsicle ffmpeg espeak-ng sox
+  dpkg-dev file lintian desktop-file-utils appstream
 )
+case "${1:-}" in
+  "") packages=("${run_packages[@]}") ;;
+  --test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  --list) printf '%s\n' "${run_packages[@]}"; exit 0 ;;
+  --list-test) printf '%s\n' "${test_packages[@]}"; exit 0 ;;
+  *) echo "usage: scripts/deps.sh [--test | --list | --list-test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -14,7 +14,7 @@ root=$(pwd)
 if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
   binary=${1:-build/release/app/lirvane}
   if [ ! -x "$binary" ]; then
-    scripts/deps.sh
+    scripts/deps.sh --test
     cmake --preset release >/dev/null
     cmake --build --preset release
     binary=build/release/app/lirvane

@@ -10,6 +10,7 @@ py=/usr/bin/python3
 "$py" "$tools/make_waves.py" "$assets/wave"
 "$py" "$tools/make_buttons.py" "$assets/bitmap" "$assets/previews"
 "$py" "$tools/make_icon.py" "$assets/icon" "$assets/previews"
+"$py" "$tools/make_desktop_icons.py" "$assets/icon/hicolor"
 "$py" "$tools/make_photo.py" "$assets/form" "$assets/previews"
 "$py" "$tools/make_version.py" "$assets/version"
 "$py" "$tools/make_manifest.py" "$assets"

@@ -13,6 +13,7 @@ namespace giftool {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitLoadFailed = 1;  // the engine refused the file
 inline constexpr int kExitCannotOpen = 2;  // the file could not be opened or bad usage
+inline constexpr int kExitNoDisplay = 3;   // play: no display to show the window on
 
 // A colour written #RRGGBB; false for anything else.
 bool ParseColour(const std::string& text, platform::TColor& colour);
@@ -34,5 +35,12 @@ int RenderCommand(const std::vector<std::string>& args);
 // JSON line per painted frame to stdout (index, waitMs, disposal). Stops when
 // the animation ends or after N passes (default 1).
 int FramesCommand(const std::vector<std::string>& args);
+
+// play FILE: plays FILE with the engine's painter in real time in a window of
+// the logical screen's size, until Escape or the window is closed. Space
+// pauses and resumes, + and - change the speed, R restarts, the right arrow
+// shows the next frame as a forced frame; the title tells frame, delay and
+// speed.
+int PlayCommand(const std::vector<std::string>& args);
 
 }  // namespace giftool

@@ -1,5 +1,6 @@
 // lirvane-gif: the GIF engine on the command line, so that what it reads from
 // a file can be seen. One subcommand per job.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,39 +12,78 @@ namespace {
 
 struct TCommand {
     const char* name;
-    const char* usage;
+    const char* synopsis;
+    const char* description;  // lines, each ending in a newline
     int (*run)(const std::vector<std::string>& args);
 };
 
 const TCommand kCommands[] = {
-    {"info", "info FILE [--pixels]   structure, extensions and warnings of FILE as JSON", giftool::InfoCommand},
-    {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]\n"
-               "                       frame N (default 0) drawn as a still image, as PNG",
-     giftool::RenderCommand},
-    {"frames", "frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]\n"
-               "                       plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines",
-     giftool::FramesCommand},
+    {"info", "info FILE [--pixels]", "structure, extensions and warnings of FILE as JSON (--pixels: each frame's indices)\n",
+     giftool::InfoCommand},
+    {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]",
+     "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
+    {"frames", "frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]",
+     "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::FramesCommand},
+    {"play", "play FILE",
+     "plays FILE in a window in real time; Space pauses and resumes, + and - change\n"
+     "the speed, R restarts, the right arrow shows the next frame, Escape ends\n",
+     giftool::PlayCommand},
 };
 
-int Usage() {
-    std::fprintf(stderr, "usage: lirvane-gif COMMAND ARGS...\ncommands:\n");
-    for (const TCommand& c : kCommands) std::fprintf(stderr, "  %s\n", c.usage);
-    return giftool::kExitCannotOpen;
+constexpr const char* kExitCodes =
+    "exit codes: 0 done, 1 the engine refused the file, 2 the file cannot be opened or\n"
+    "bad usage, 3 (play) no display to show a window on\n";
+
+// Each line of text after indent.
+void PrintIndented(std::FILE* out, const char* indent, const std::string& text) {
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::fprintf(out, "%s%s\n", indent, text.substr(at, end - at).c_str());
+    }
+}
+
+void Usage(std::FILE* out) {
+    std::fprintf(out, "usage: lirvane-gif COMMAND ARGS...   (COMMAND --help for one command)\n"
+                      "       lirvane-gif --help | --version\ncommands:\n");
+    for (const TCommand& c : kCommands) {
+        std::fprintf(out, "  %s\n", c.synopsis);
+        PrintIndented(out, "      ", c.description);
+    }
+    std::fprintf(out, "%s", kExitCodes);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return Usage();
+    if (argc < 2) {
+        Usage(stderr);
+        return giftool::kExitCannotOpen;
+    }
     const std::string name = argv[1];
     const std::vector<std::string> args(argv + 2, argv + argc);
+    if (args.empty() && name == "--help") {
+        Usage(stdout);
+        return giftool::kExitOk;
+    }
+    if (args.empty() && name == "--version") {
+        std::printf("lirvane-gif %s\n", LIRVANE_VERSION);
+        return giftool::kExitOk;
+    }
     for (const TCommand& c : kCommands) {
         if (name != c.name) continue;
+        if (std::find(args.begin(), args.end(), "--help") != args.end()) {
+            std::printf("usage: lirvane-gif %s\n", c.synopsis);
+            PrintIndented(stdout, "  ", c.description);
+            std::printf("%s", kExitCodes);
+            return giftool::kExitOk;
+        }
         gif::StartUp();
         const int code = c.run(args);
         gif::ShutDown();
         return code;
     }
     std::fprintf(stderr, "lirvane-gif: unknown command '%s'\n", name.c_str());
-    return Usage();
+    Usage(stderr);
+    return giftool::kExitCannotOpen;
 }

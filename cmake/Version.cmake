@@ -1,0 +1,16 @@
+# The program's version is the one its version block states (the file embedded
+# as the VERSION resource), so --version, the package and the block agree.
+file(READ ${PROJECT_SOURCE_DIR}/assets/version/version.json lirvane_version_json)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/version/version.json)
+string(JSON lirvane_version_count LENGTH "${lirvane_version_json}" strings)
+math(EXPR lirvane_version_last "${lirvane_version_count} - 1")
+set(LIRVANE_VERSION "")
+foreach(i RANGE ${lirvane_version_last})
+  string(JSON key GET "${lirvane_version_json}" strings ${i} 0)
+  if(key STREQUAL "FileVersion")
+    string(JSON LIRVANE_VERSION GET "${lirvane_version_json}" strings ${i} 1)
+  endif()
+endforeach()
+if(LIRVANE_VERSION STREQUAL "")
+  message(FATAL_ERROR "the version block names no FileVersion")
+endif()

@@ -1,0 +1,202 @@
+// play: a GIF in a window of its own, played by the engine's painter in real
+// time, as the writing panel plays it, with the painter's controls on keys:
+// pause, speed, restart and the forced frame. The window shows a bitmap of
+// the logical screen's size; the painter composes into it on this thread
+// (through the hand-off) and every painted frame is presented.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "Application.h"
+#include "Backend.h"
+#include "Bitmap.h"
+#include "Commands.h"
+#include "GIFImage.h"
+#include "Painter.h"
+#include "Streams.h"
+#include "Threads.h"
+
+namespace giftool {
+
+namespace {
+
+constexpr const char* kUsage = "usage: lirvane-gif play FILE\n";
+
+// The speeds + and - step through, in percent of the file's own.
+constexpr int kSpeeds[] = {10, 25, 50, 100, 150, 200, 300, 500, 1000};
+
+// Loads path into image; the exit code of a failure (message written), or kExitOk.
+int Load(const std::string& path, gif::TGIFImage& image) {
+    std::unique_ptr<platform::TFileStream> stream;
+    try {
+        stream = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmOpenRead);
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "lirvane-gif play: %s\n", e.what());
+        return kExitCannotOpen;
+    }
+    try {
+        image.LoadFromStream(*stream);
+    } catch (const platform::Exception& e) {
+        std::fprintf(stderr, "lirvane-gif play: %s: %s\n", path.c_str(), e.what());
+        return kExitLoadFailed;
+    }
+    if (image.Images().Count() == 0 || image.Width() == 0 || image.Height() == 0) {
+        std::fprintf(stderr, "lirvane-gif play: %s has no frame to play\n", path.c_str());
+        return kExitLoadFailed;
+    }
+    return kExitOk;
+}
+
+class TPlayer {
+public:
+    TPlayer(gif::TGIFImage& image, gif::TGIFImage& still, const std::string& path)
+        : image_(image), still_(still), name_(std::filesystem::path(path).filename().string()),
+          screen_(image.Width(), image.Height()), area_(platform::Rect(0, 0, image.Width(), image.Height())) {
+        platform::TWindowSpec spec;
+        spec.title = name_;
+        spec.clientWidth = image.Width();
+        spec.clientHeight = image.Height();
+        window_ = platform::Backend()->CreateWindow(spec);
+        // The forced frame is the static road's: one frame drawn at once.
+        gif::TGIFDrawOptions options = still_.DrawOptions;
+        options.Exclude(gif::goAnimate);
+        still_.SetDrawOptions(options);
+        image_.OnAfterFrame = [this](platform::TObject* sender) {
+            shown_ = static_cast<gif::TGIFPainter*>(sender)->ActiveImage();
+            Show();
+        };
+    }
+
+    ~TPlayer() {
+        image_.PaintStop();
+        image_.OnAfterFrame = nullptr;
+    }
+
+    void Run() {
+        window_->Show();
+        Start();
+        platform::TBackend& backend = *platform::Backend();
+        for (bool done = false; !done;) {
+            platform::HandOff::CheckSynchronize();
+            const platform::TInputEvent event = backend.WaitEvent();
+            switch (event.kind) {
+            case platform::TEventKind::evClose: done = true; break;
+            case platform::TEventKind::evExpose: window_->Present(screen_.Pixels(), area_); break;
+            case platform::TEventKind::evKeyDown: done = Key(event); break;
+            default: break;
+            }
+        }
+    }
+
+private:
+    // A new painter from frame 0 onto a fresh canvas; a lone frame is drawn at once.
+    void Start() {
+        screen_.Pixels().Fill(platform::clWhite);
+        shown_ = 0;
+        paused_ = false;
+        image_.InternalPaint(&image_.ActivePainter, screen_.Canvas(), area_, image_.DrawOptions);
+        {
+            platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image_.PainterList);
+            if (image_.ActivePainter) {
+                image_.ActivePainter->Start();
+                return;
+            }
+        }
+        Show();
+    }
+
+    bool Playing() {
+        platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image_.PainterList);
+        return image_.ActivePainter != nullptr;
+    }
+
+    // True when the key ends the program.
+    bool Key(const platform::TInputEvent& event) {
+        if (event.key == platform::vkEscape) return true;
+        if (event.key == platform::vkSpace) {
+            paused_ = !paused_;
+            if (paused_)
+                image_.PaintPause();
+            else
+                image_.PaintResume();
+        } else if (event.text == "+" || event.text == "=" || event.key == platform::vkAdd) {
+            const int* faster = std::upper_bound(std::begin(kSpeeds), std::end(kSpeeds), image_.AnimationSpeed);
+            if (faster != std::end(kSpeeds)) image_.SetAnimationSpeed(*faster);
+        } else if (event.text == "-" || event.key == platform::vkSubtract) {
+            const int* slower = std::lower_bound(std::begin(kSpeeds), std::end(kSpeeds), image_.AnimationSpeed);
+            if (slower != std::begin(kSpeeds)) image_.SetAnimationSpeed(*std::prev(slower));
+        } else if (event.key == 'R') {
+            if (Playing()) {
+                // A paused painter is resumed by the restart.
+                paused_ = false;
+                image_.PaintRestart();
+            } else {
+                Start();
+                return false;
+            }
+        } else if (event.key == platform::vkRight) {
+            // The next frame is drawn over what is shown, and the painter holds still meanwhile.
+            if (!paused_) image_.PaintPause();
+            paused_ = true;
+            shown_ = (shown_ + 1) % image_.Images().Count();
+            still_.SetForceFrame(shown_);
+            still_.Draw(screen_.Canvas(), area_);
+            Show();
+            return false;
+        } else {
+            return false;
+        }
+        ShowTitle();
+        return false;
+    }
+
+    void Show() {
+        window_->Present(screen_.Pixels(), area_);
+        ShowTitle();
+    }
+
+    // "5.gif: frame 3 of 24, delay 100 ms, speed 100%", and whether it is paused.
+    void ShowTitle() {
+        const gif::TGIFSubImage& frame = *image_.Images().GetImage(shown_);
+        const int delay = frame.ControlExtension ? frame.ControlExtension->GetDelay() * 10 : 0;
+        const std::string title = name_ + ": frame " + std::to_string(shown_) + " of " +
+                                  std::to_string(image_.Images().Count()) + ", delay " + std::to_string(delay) +
+                                  " ms, speed " + std::to_string(image_.AnimationSpeed) + "%" +
+                                  (paused_ ? ", paused" : "");
+        window_->SetTitle(title);
+    }
+
+    gif::TGIFImage& image_;
+    gif::TGIFImage& still_;
+    const std::string name_;
+    platform::TBitmap screen_;
+    const platform::TRect area_;
+    std::unique_ptr<platform::TBackendWindow> window_;
+    int shown_ = 0;
+    bool paused_ = false;
+};
+
+}  // namespace
+
+int PlayCommand(const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        std::fprintf(stderr, "lirvane-gif play: %s\n%s", args.empty() ? "FILE is needed" : "one FILE only", kUsage);
+        return kExitCannotOpen;
+    }
+    const std::string& path = args[0];
+    // The painter plays one; the other draws forced frames.
+    gif::TGIFImage image, still;
+    if (const int code = Load(path, image); code != kExitOk) return code;
+    if (const int code = Load(path, still); code != kExitOk) return code;
+
+    if (!platform::OpenDisplay()) return kExitNoDisplay;
+    platform::Application.Initialize();
+    platform::Application.SetTitle("lirvane-gif");
+    TPlayer(image, still, path).Run();
+    return kExitOk;
+}
+
+}  // namespace giftool
