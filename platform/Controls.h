@@ -19,6 +19,15 @@ namespace platform {
 class TWinControl;
 class TForm;
 
+// How a window described at one screen density is scaled on another.
+struct TDensityScaling {
+    int numerator = 1, denominator = 1;
+    bool Active() const { return numerator != denominator; }
+    int Apply(int value) const;
+    // The inverse, rounded up: the design length that covers value.
+    int Unapply(int value) const;
+};
+
 class TComponent : public TObject {
 public:
     // The owner (may be null) takes ownership: it destroys this component

@@ -8,6 +8,8 @@
 #include "GroupBox.h"
 #include "Handles.h"
 #include "Icon.h"
+#include "ImageControl.h"
+#include "Label.h"
 #include "SysUtils.h"
 
 namespace platform {
@@ -17,6 +19,11 @@ TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHe
 }
 
 int TDensityScaling::Apply(int value) const { return Active() ? MulDiv(value, numerator, denominator) : value; }
+
+int TDensityScaling::Unapply(int value) const {
+    if (!Active()) return value;
+    return static_cast<int>((static_cast<long long>(value) * denominator + numerator - 1) / numerator);
+}
 
 TDensityScaling DensityScaling(int designPpi, int screenPpi, int fontHeight,
                                const std::function<int(int)>& measureTextHeight) {
@@ -83,6 +90,7 @@ void TForm::DoCreate() {
     } catch (...) {
         Application.HandleException(this);
     }
+    if (scaling_.Active()) ScaleControls(false);
 }
 
 int TForm::FrameWidth() const {
@@ -153,18 +161,29 @@ void TForm::ScaleForDensity(int designPpi) {
     });
     Font().SetHeight(MulDiv(Font().Height(), screenPpi, designPpi));
     if (!s.Active()) return;
+    scaling_ = s;
     SetClientSize(s.Apply(Width()), s.Apply(Height()));
     // Everything the window holds so far came from the description.
+    ScaleControls(true);
+}
+
+void TForm::ScaleControls(bool fonts) {
+    const TDensityScaling& s = scaling_;
     std::vector<TControl*> pending;
     for (int i = 0; i < ControlCount(); ++i) pending.push_back(Control(i));
     while (!pending.empty()) {
         TControl* c = pending.back();
         pending.pop_back();
-        c->SetBounds(s.Apply(c->Left()), s.Apply(c->Top()), s.Apply(c->Width()), s.Apply(c->Height()));
-        if (auto* box = dynamic_cast<TGroupBox*>(c); box && !box->ParentFont())
-            box->Font().SetHeight(s.Apply(box->Font().Height()));
         if (auto* w = dynamic_cast<TWinControl*>(c))
             for (int i = 0; i < w->ControlCount(); ++i) pending.push_back(w->Control(i));
+        if (!scaled_.insert(c).second) continue;
+        if (auto* label = dynamic_cast<TLabel*>(c); label && label->AutoSize())
+            c->SetBounds(s.Apply(c->Left()), s.Apply(c->Top()), c->Width(), c->Height());
+        else
+            c->SetBounds(s.Apply(c->Left()), s.Apply(c->Top()), s.Apply(c->Width()), s.Apply(c->Height()));
+        if (auto* box = dynamic_cast<TGroupBox*>(c); fonts && box && !box->ParentFont())
+            box->Font().SetHeight(s.Apply(box->Font().Height()));
+        if (auto* image = dynamic_cast<TImage*>(c)) image->SetDensityScaling(s);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "Backend.h"
 #include "Controls.h"
@@ -28,12 +29,6 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 // raised to 0 when negative.
 TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHeight);
 
-// How a window described at one screen density is scaled on another.
-struct TDensityScaling {
-    int numerator = 1, denominator = 1;
-    bool Active() const { return numerator != denominator; }
-    int Apply(int value) const;
-};
 // The window's font height is first scaled by screenPpi / designPpi; the text
 // height of that font is measured and compared with the text height the same
 // font measures at the design density; when they differ, everything is scaled
@@ -75,8 +70,12 @@ public:
 
     // Scales client size, described controls and group box fonts for the
     // screen density (see DensityScaling), as a window built from a
-    // description is.
+    // description is. The controls OnCreate adds are scaled by the same
+    // factor once it has run, so that the window grows as one: their places
+    // and sizes, and the pictures of image controls (smoothly); their fonts
+    // are given in points and so already follow the density.
     void ScaleForDensity(int designPpi);
+    const TDensityScaling& Scaling() const { return scaling_; }
 
     // --- painting --------------------------------------------------------------------
     TCanvas& Canvas() { return canvas_; }
@@ -109,6 +108,8 @@ protected:
 private:
     friend class TControl;
     void Present();
+    // Scales the controls not scaled yet, children before parents' siblings.
+    void ScaleControls(bool fonts);
 
     TSurface buffer_;
     TCanvas canvas_;
@@ -119,6 +120,8 @@ private:
     bool centred_ = false;
     bool shown_ = false;
     TControl* capture_ = nullptr;
+    TDensityScaling scaling_;
+    std::unordered_set<const TControl*> scaled_;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "ImageControl.h"
 
 #include "Forms.h"
+#include "SmoothStretch.h"
 
 namespace platform {
 
@@ -43,13 +44,45 @@ void TImage::SetAutoSize(bool on) {
     PictureChanged();
 }
 
-TRect TImage::DestRect() const {
+void TImage::SetDensityScaling(const TDensityScaling& scaling) {
+    density_ = scaling;
+    if (!density_.Active()) {
+        layerCanvas_.OnChange = nullptr;
+        layer_.Resize(0, 0);
+    } else {
+        // A painter's drawing on the layer outside a paint goes to the window at once.
+        layerCanvas_.OnChange = [this](TObject*) {
+            TForm* form = ParentForm();
+            if (drawing_ || !form || form->Painting() || !Showing()) return;
+            ShowLayer(Canvas());
+            form->NotePresent(VisibleWindowRect());
+        };
+    }
+    Invalidate();
+}
+
+TRect TImage::LayerDestRect() const {
     TGraphic* g = picture_->Graphic();
     if (!g) return {};
-    if (stretch_) return ClientRect();
+    const int width = density_.Unapply(Width()), height = density_.Unapply(Height());
+    if (stretch_) return {0, 0, width, height};
     const int w = g->Width(), h = g->Height();
-    if (center_) return Bounds((Width() - w) / 2, (Height() - h) / 2, w, h);
+    if (center_) return Bounds((width - w) / 2, (height - h) / 2, w, h);
     return {0, 0, w, h};
+}
+
+TRect TImage::DestRect() const {
+    const TRect r = LayerDestRect();
+    if (!density_.Active() || r.IsEmpty()) return r;
+    if (stretch_) return ClientRect();
+    return {density_.Apply(r.Left), density_.Apply(r.Top), density_.Apply(r.Right), density_.Apply(r.Bottom)};
+}
+
+void TImage::ShowLayer(TCanvas& canvas) {
+    if (!canvas.Surface()) return;
+    const TPoint origin = canvas.Origin();
+    const TRect place = Bounds(origin.X, origin.Y, density_.Apply(layer_.Width()), density_.Apply(layer_.Height()));
+    SmoothStretch(layer_, *canvas.Surface(), place, canvas.SurfaceClip());
 }
 
 void TImage::PictureChanged() {
@@ -70,7 +103,18 @@ void TImage::Paint(TCanvas& canvas) {
     const bool saved = drawing_;
     drawing_ = true;
     try {
-        canvas.StretchDraw(DestRect(), *g);
+        if (density_.Active()) {
+            // What lies under a transparent picture is the parent's face.
+            const TColor under = Parent() ? Parent()->Color() : Color();
+            const int width = density_.Unapply(Width()), height = density_.Unapply(Height());
+            if (layer_.Width() != width || layer_.Height() != height) layer_.Resize(width, height, under);
+            layer_.Fill(under);
+            layerCanvas_.ResetClipRect();
+            layerCanvas_.StretchDraw(LayerDestRect(), *g);
+            ShowLayer(canvas);
+        } else {
+            canvas.StretchDraw(DestRect(), *g);
+        }
     } catch (...) {
         drawing_ = saved;
         throw;

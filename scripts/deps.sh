@@ -8,7 +8,7 @@ set -euo pipefail
 # programs link, and the fonts the window's texts are drawn with.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev fonts-liberation2
+  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libx11-dev fonts-liberation2
   nlohmann-json3-dev
 )
 # Testing: the test libraries, the peer decoders, the fuzzer's compiler, the
@@ -18,7 +18,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool imagemagick python3-pil gifsicle ffmpeg espeak-ng sox
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3-pil gifsicle ffmpeg espeak-ng sox
   dpkg-dev file lintian desktop-file-utils appstream
 )
 case "${1:-}" in
