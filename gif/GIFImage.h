@@ -39,6 +39,10 @@ using platform::TStream;
 enum TGIFVersion { gvUnknown = 0, gv87a = 1, gv89a = 2 };
 enum TGIFSeverity { gsInfo = 0, gsWarning = 1, gsError = 2 };
 enum TDisposalMethod { dmNone = 0, dmNoDisposal = 1, dmBackground = 2, dmPrevious = 3 };
+// Which way the LZW decoder goes: the fast path wherever the data allows it
+// (the exact one for the rest), or the exact path alone, which the tests hold
+// the fast one to.
+enum TLZWPath { lpFast, lpExact };
 
 // One colour table entry, in the file's byte order.
 struct TGIFColor {
@@ -374,7 +378,8 @@ public:
 
     // Reads the frame's extensions, descriptor, local colour table and image data.
     void LoadFromStream(TStream& stream) override;
-    // Decodes the LZW image data the stream stands on into the pixel buffer.
+    // Decodes the LZW image data the stream stands on into the pixel buffer,
+    // the way the image's DecoderPath says.
     void Decompress(TStream& stream);
 
     bool HasTransparency = false;
@@ -583,6 +588,7 @@ public:
     std::int32_t AnimationSpeed;
     std::int32_t ForceFrame = -1;
     TColor BackgroundOverride = platform::clNone;
+    TLZWPath DecoderPath = lpFast;
     bool InDraw = false;
     bool PaletteLookupActive = false;
     platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;

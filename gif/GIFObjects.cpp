@@ -6,6 +6,7 @@
 #include "GIFImage.h"
 #include "Painter.h"
 #include "GIFMessages.h"
+#include "LZWDecoder.h"
 #include "Streams.h"
 
 namespace gif {
@@ -280,13 +281,13 @@ void TGIFSubImage::NewImage() {
     const std::int64_t size = static_cast<std::int64_t>(Width()) * Height();
     if (size == 0) return;
     if (image_) image_->ReservePixels(size);
-    // Sixteen bytes beyond the pixels let the decoder copy in whole chunks.
-    std::uint8_t* memory = new (std::nothrow) std::uint8_t[size + 16];
+    // Slack beyond the pixels lets the decoder copy in whole chunks.
+    std::uint8_t* memory = new (std::nothrow) std::uint8_t[size + kLZWSlack];
     if (!memory) {
         if (image_) image_->ReleasePixels(size);
         throw platform::EOutOfMemory(GIFMessage(sPixelOutOfMemory, {platform::IntToStr(size)}));
     }
-    std::fill_n(memory, size + 16, 0);
+    std::fill_n(memory, size + kLZWSlack, 0);
     pixels_.reset(memory);
     pixelSize_ = size;
 }

@@ -7,6 +7,7 @@
 #include "GIFImage.h"
 #include "GIFInternal.h"
 #include "GIFMessages.h"
+#include "LZWDecoder.h"
 
 namespace gif {
 
@@ -144,6 +145,19 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
     if (descriptor_.PackedFields & 0x80) colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     Decompress(stream);
     if (GIFImageRenderOnLoad) GetBitmap();
+}
+
+void TGIFSubImage::Decompress(TStream& stream) {
+    NewImage();
+    TLZWOutput output;
+    output.pixels = pixels_.get();
+    output.width = Width();
+    output.height = Height();
+    output.interlaced = Interlaced();
+    if (HasTransparency && ControlExtension)
+        output.fill = static_cast<std::uint8_t>(ControlExtension->GetTransparentColorIndex());
+    DecodeLZW(stream, output, [this](const std::string& message) { Warning(gsWarning, message); },
+              image_ ? image_->DecoderPath : lpFast);
 }
 
 // ---------------------------------------------------------------- extensions
