@@ -32,7 +32,7 @@ void TGIFList::Warning(TGIFSeverity severity, const std::string& message) {
 
 void TGIFList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
-        throw platform::EListError("List index out of bounds (" + platform::IntToStr(index) + ")");
+        throw platform::EListError(GIFMessage(sListIndex, {platform::IntToStr(index)}));
 }
 
 TGIFItem* TGIFList::GetItem(int index) const {
@@ -52,7 +52,7 @@ int TGIFList::Add(TGIFItem* item) {
 
 void TGIFList::Insert(int index, TGIFItem* item) {
     if (index < 0 || index > Count())
-        throw platform::EListError("List index out of bounds (" + platform::IntToStr(index) + ")");
+        throw platform::EListError(GIFMessage(sListIndex, {platform::IntToStr(index)}));
     items_.insert(items_.begin() + index, item);
 }
 
@@ -396,6 +396,7 @@ void TGIFImage::Warning(TObject* sender, TGIFSeverity severity, const std::strin
     if (OnWarning) OnWarning(sender, severity, message);
 }
 
+// Leniency frame-beyond-screen (GIFReader.cpp): the screen grows to the frames.
 void TGIFImage::FixHeaderWidthHeight() {
     auto& d = header_->Descriptor();
     for (int i = 0; i < images_->Count(); ++i) {

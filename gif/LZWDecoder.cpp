@@ -113,8 +113,8 @@ private:
         if (warn_) warn_(GIFMessage(id));
     }
 
-    // Leniency: the window is all a code can come from; bits a runaway cursor
-    // would find beyond it read as 0 instead of whatever lies after it in memory.
+    // Leniency code-window (GIFReader.cpp): the window is all a code can come
+    // from; bits a runaway cursor would find beyond it read as 0.
     int WindowByte(std::int64_t index) const { return index < 258 ? window_[index] : 0; }
 
     int ReadCode(int width) {
@@ -137,6 +137,7 @@ private:
             } else {
                 const std::int64_t left = stream_.Size() - stream_.Position();
                 if (left < n) {
+                    // Leniency short-sub-block (GIFReader.cpp).
                     Warn(sOutOfData);
                     n = static_cast<std::uint8_t>(std::max<std::int64_t>(left, 0));
                 }
@@ -187,6 +188,7 @@ private:
         }
         if (code == end_) return EndCode();
         const int incoming = code;
+        // Leniency codes-beyond-table (GIFReader.cpp): walked as the table stands.
         if (code >= code_.nextFree) {
             Push(firstChar_);
             code = previousCode_;
@@ -488,7 +490,9 @@ void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink&
     if (pixels) std::fill_n(pixels, total, output.fill);
 
     std::uint8_t minCodeSize = 0;
+    // Leniency short-data (GIFReader.cpp): every pixel starts as the fill.
     if (!ReadByte(stream, minCodeSize)) return;
+    // Leniency code-size-above-8 (GIFReader.cpp).
     minCodeSize = std::min<std::uint8_t>(minCodeSize, 8);
 
     if (path == lpFast) {
