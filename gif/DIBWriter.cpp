@@ -92,7 +92,7 @@ std::uint8_t* TDIBWriter::RowPointer(int row) {
     if (!pixels_) AllocateBlocks();
     if (!pixels_) RaiseGIF(sNoDIB);
     if (row < 0 || row >= height_)
-        throw platform::EInvalidGraphicOperation("Scan line index out of range");
+        throw platform::EInvalidGraphicOperation(GIFMessage(sScanLineIndex));
     return pixels_ + static_cast<std::int64_t>(rowSize_) * (height_ - 1 - row);
 }
 

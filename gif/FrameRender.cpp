@@ -40,15 +40,15 @@ void RenderDirectRows(const std::uint8_t* pixels, int width, int height, TDIB& d
     }
 }
 
-TDitherColours DitherColours(const std::uint8_t* colors, int count) {
-    TDitherColours table{};
+TDitherColors DitherColors(const std::uint8_t* colors, int count) {
+    TDitherColors table{};
     for (int i = 0; i < count && i < 256; ++i)
         table[i] = {colors[3 * i], colors[3 * i + 1], colors[3 * i + 2]};
     return table;
 }
 
-std::uint8_t TransparentFill(const TDitherColours& colours, std::uint8_t transparentIndex) {
-    std::uint8_t r = colours[transparentIndex][0], g = colours[transparentIndex][1], b = colours[transparentIndex][2];
+std::uint8_t TransparentFill(const TDitherColors& table, std::uint8_t transparentIndex) {
+    std::uint8_t r = table[transparentIndex][0], g = table[transparentIndex][1], b = table[transparentIndex][2];
     TNetscapeColorLookup lookup(nullptr);
     return static_cast<std::uint8_t>(lookup.LookupIndex(r, g, b));
 }
@@ -56,7 +56,7 @@ std::uint8_t TransparentFill(const TDitherColours& colours, std::uint8_t transpa
 void RenderDitheredRowsExact(const std::uint8_t* pixels, int width, int height,
                              const std::uint8_t* colors, int count, TDIB& dib, TMaskBits* mask,
                              std::uint8_t transparentIndex, const TRowProgress& progress) {
-    const TDitherColours table = DitherColours(colors, count);
+    const TDitherColors table = DitherColors(colors, count);
     TNetscapeColorLookup lookup(nullptr);
     TFloydSteinbergDitherer ditherer(width, &lookup);
     const std::uint8_t transparentFill = mask ? TransparentFill(table, transparentIndex) : 0;

@@ -25,11 +25,11 @@ void RenderDirectRows(const std::uint8_t* pixels, int width, int height, TDIB& d
 // The colours dithering works from: every index gets one, those at or beyond
 // count black (as the direct path shows them), so nothing is read from
 // outside the table.
-using TDitherColours = std::array<std::array<std::uint8_t, 3>, 256>;
-TDitherColours DitherColours(const std::uint8_t* colors, int count);
+using TDitherColors = std::array<std::array<std::uint8_t, 3>, 256>;
+TDitherColors DitherColors(const std::uint8_t* colors, int count);
 
 // The web index the transparent pixels of a dithered frame get.
-std::uint8_t TransparentFill(const TDitherColours& colours, std::uint8_t transparentIndex);
+std::uint8_t TransparentFill(const TDitherColors& table, std::uint8_t transparentIndex);
 
 // The vector instructions dithering may use: the widest this processor has,
 // at most AVX2, or the ones every processor of its family has (for tests,

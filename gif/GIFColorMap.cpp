@@ -6,6 +6,7 @@
 #include "Bitmap.h"
 #include "Canvas.h"
 #include "GIFImage.h"
+#include "GIFInternal.h"
 #include "GIFMessages.h"
 #include "Streams.h"
 

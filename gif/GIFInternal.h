@@ -1,4 +1,6 @@
-// What the engine's source files share beyond the public header.
+// What the engine's source files share beyond the public face: stream reading
+// steps and the extension registries' lookups. Implemented in GIFReader.cpp
+// and GIFExtensions.cpp.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +9,11 @@
 #include "Streams.h"
 
 namespace gif {
+
+// Exactly count bytes, or GIFException "Premature end of data".
+void ReadExact(TStream& stream, void* buffer, std::int64_t count);
+// A data sub-block chain into strings, each cut at its first zero byte.
+void ReadSubBlockStrings(TStream& stream, std::vector<std::string>& strings);
 
 // Registry lookups, newest registration first; null when nothing matches.
 TGIFExtensionClass FindExtensionClass(std::uint8_t label);

@@ -38,6 +38,11 @@ enum TGIFMessage {
     sNoColorTable,
     sInvalidPixelCoordinates,
     sImageEmpty,
+    sLoadOutOfMemory,
+    sNeedsParent,
+    sListIndex,
+    sScanLineIndex,
+    sResourceNotFound,
 };
 
 // The text from the string table; a program that lacks the table still gets

@@ -6,6 +6,7 @@
 #include "GIFImage.h"
 #include "Painter.h"
 #include "GIFMessages.h"
+#include "LZWDecoder.h"
 #include "Streams.h"
 
 namespace gif {
@@ -31,7 +32,7 @@ void TGIFList::Warning(TGIFSeverity severity, const std::string& message) {
 
 void TGIFList::CheckIndex(int index) const {
     if (index < 0 || index >= Count())
-        throw platform::EListError("List index out of bounds (" + platform::IntToStr(index) + ")");
+        throw platform::EListError(GIFMessage(sListIndex, {platform::IntToStr(index)}));
 }
 
 TGIFItem* TGIFList::GetItem(int index) const {
@@ -51,7 +52,7 @@ int TGIFList::Add(TGIFItem* item) {
 
 void TGIFList::Insert(int index, TGIFItem* item) {
     if (index < 0 || index > Count())
-        throw platform::EListError("List index out of bounds (" + platform::IntToStr(index) + ")");
+        throw platform::EListError(GIFMessage(sListIndex, {platform::IntToStr(index)}));
     items_.insert(items_.begin() + index, item);
 }
 
@@ -280,13 +281,13 @@ void TGIFSubImage::NewImage() {
     const std::int64_t size = static_cast<std::int64_t>(Width()) * Height();
     if (size == 0) return;
     if (image_) image_->ReservePixels(size);
-    // Sixteen bytes beyond the pixels let the decoder copy in whole chunks.
-    std::uint8_t* memory = new (std::nothrow) std::uint8_t[size + 16];
+    // Slack beyond the pixels lets the decoder copy in whole chunks.
+    std::uint8_t* memory = new (std::nothrow) std::uint8_t[size + kLZWSlack];
     if (!memory) {
         if (image_) image_->ReleasePixels(size);
         throw platform::EOutOfMemory(GIFMessage(sPixelOutOfMemory, {platform::IntToStr(size)}));
     }
-    std::fill_n(memory, size + 16, 0);
+    std::fill_n(memory, size + kLZWSlack, 0);
     pixels_.reset(memory);
     pixelSize_ = size;
 }
@@ -395,6 +396,7 @@ void TGIFImage::Warning(TObject* sender, TGIFSeverity severity, const std::strin
     if (OnWarning) OnWarning(sender, severity, message);
 }
 
+// Leniency frame-beyond-screen (GIFReader.cpp): the screen grows to the frames.
 void TGIFImage::FixHeaderWidthHeight() {
     auto& d = header_->Descriptor();
     for (int i = 0; i < images_->Count(); ++i) {

@@ -1,5 +1,61 @@
 // The stream reader: one LoadFromStream per object, from the whole image down
-// to a single data sub-block. Each leniency is named where it is handled.
+// to a single data sub-block.
+//
+// The engine's leniencies: input the format does not allow that the engine
+// takes all the same, because files in use have it and other viewers show
+// them. Each is named where it is handled ("Leniency name:"), here or in the
+// LZW decoder; the last line of each is the test that shows it.
+//
+//   signature-case      "gif" in any case, any three version bytes.
+//                       Hand-made and renamed files; the version says nothing
+//                       the reader needs. GifReader.SignatureInSmallLettersAndAnyVersionLoad
+//   prefix-bytes        Up to four bytes before the signature.
+//                       Some containers put four bytes of their own in front.
+//                       GifReader.FourBytesBeforeTheSignatureAreSkippedFiveAreNot
+//   stray-zeros         Zero bytes between blocks and before the trailer.
+//                       Encoders that end a block twice; a zero is no block.
+//                       GifReader.ZeroBytesBetweenBlocksAndBeforeTheTrailerAreSkippedSilently
+//   missing-trailer     The stream ends after a frame, with no trailer.
+//                       Files cut after their last frame still hold every frame.
+//                       GifReader.MissingTrailerIsSilentAndBytesAfterTheTrailerAreNotRead
+//   unknown-block       A byte that starts no block where one should start: the
+//                       frames end there, with a warning, and the image loads.
+//                       Junk after the last frame should not lose the frames.
+//                       GifReader.UnknownBlockTypeEndsTheFramesThenTheTrailerCheckWarns
+//   bad-introducer      Neither extension nor image after an extension: a
+//                       warning, then the bytes are taken as the descriptor.
+//                       GifReader.BadByteAfterAnExtensionWarnsAndIsTakenAsTheDescriptor
+//   control-block-size  A graphic control block whose size byte is not 4: the
+//                       body is read as the four bytes it always holds.
+//                       Encoders have written other sizes for the same body.
+//                       GifReader.ControlBlockSizeIsNotChecked
+//   cut-control-block   A graphic control block cut off by the end of the file
+//                       keeps what arrived (the rest reads 0), with a warning.
+//                       GifReader.GraphicControlTransparencyAndCutShortControlBlock
+//   zero-size-frame     A frame 0 wide or 0 high takes the logical screen's size,
+//                       with a warning. Some encoders leave the size to the screen.
+//                       GifReader.ZeroSizeFrameTakesTheScreenSizeWithAWarning
+//   frame-beyond-screen A frame that sticks out of the logical screen grows the
+//                       screen, silently. Encoders that write a screen too small.
+//                       GifReader.FrameBeyondTheScreenGrowsItSilently
+//   code-size-above-8   A minimum code size above 8 is taken as 8.
+//                       No pixel needs more; the data then still decodes.
+//                       LZWDecoder.MinimumCodeSizeAboveEightBehavesLikeEight
+//   short-sub-block     An image data sub-block longer than the stream: what is
+//                       left is used, with a warning. Files cut inside a frame.
+//                       LZWDecoder.SubBlockLongerThanTheStreamWarnsAndUsesWhatIsLeft
+//   short-data          Image data that ends before the frame is full: the rest
+//                       keeps the fill index (the transparent one, else 0), with
+//                       a warning when a code was cut. Show what did arrive.
+//                       LZWDecoder.ShortDataLeavesTheFillIndex,
+//                       LZWDecoder.TerminatorBeforeTheEndCodeReportsUnderRuns
+//   codes-beyond-table  A code not defined yet, or a first code above the roots,
+//                       is decoded as the exact path's table walk gives it.
+//                       What a file shows must not depend on which path ran.
+//                       LZWDecoder.PixelValuesAboveTwoFiftyFiveKeepTheirLowByte
+//   code-window         Bits a runaway code would find beyond the sub-block
+//                       window read as 0, not as whatever memory follows.
+//                       GifFixtures.FuzzerFindingsDecodeAlikeOnBothPaths
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -7,6 +63,7 @@
 #include "GIFImage.h"
 #include "GIFInternal.h"
 #include "GIFMessages.h"
+#include "LZWDecoder.h"
 
 namespace gif {
 
@@ -51,7 +108,7 @@ void TGIFImage::LoadFromStream(TStream& stream) {
     } catch (const std::bad_alloc&) {
         // Memory other than pixel buffers (those say so themselves) ran out.
         ReportProgress(this, TProgressStage::psEnding, 0, true);
-        throw platform::EOutOfMemory("Out of memory while loading a GIF image");
+        throw platform::EOutOfMemory(GIFMessage(sLoadOutOfMemory));
     } catch (...) {
         ReportProgress(this, TProgressStage::psEnding, 0, true);
         throw;
@@ -61,7 +118,7 @@ void TGIFImage::LoadFromStream(TStream& stream) {
 
 void TGIFImage::LoadFromResourceName(platform::HMODULE instance, std::string_view resourceName) {
     const platform::HRSRC found = platform::FindResourceA(instance, resourceName, platform::RT_RCDATA);
-    if (!found) throw platform::EResNotFound("Resource " + std::string(resourceName) + " not found");
+    if (!found) throw platform::EResNotFound(GIFMessage(sResourceNotFound, {resourceName}));
     const platform::HGLOBAL data = platform::LoadResource(instance, found);
     platform::TReadOnlyMemoryStream stream(platform::LockResource(data), platform::SizeofResource(instance, found));
     LoadFromStream(stream);
@@ -71,6 +128,7 @@ void TGIFImage::LoadFromResourceName(platform::HMODULE instance, std::string_vie
 // ---------------------------------------------------------------- header
 
 void TGIFHeader::LoadFromStream(TStream& stream) {
+    // Leniency signature-case: the letters in any case, the version unchecked.
     auto isSignature = [](const std::uint8_t* h) {
         return std::toupper(h[0]) == 'G' && std::toupper(h[1]) == 'I' && std::toupper(h[2]) == 'F';
     };
@@ -78,7 +136,7 @@ void TGIFHeader::LoadFromStream(TStream& stream) {
     const std::int64_t start = stream.Position();
     ReadExact(stream, header, 6);
     if (!isSignature(header)) {
-        // Leniency: some containers put four bytes of their own in front of the GIF.
+        // Leniency prefix-bytes: some containers put four bytes of their own in front.
         stream.SetPosition(start);
         SkipForward(stream, 4);
         ReadExact(stream, header, 6);
@@ -97,16 +155,17 @@ void TGIFHeader::LoadFromStream(TStream& stream) {
 
 void TGIFImageList::LoadFromStream(TStream& stream, TObject* parent) {
     auto* image = dynamic_cast<TGIFImage*>(parent);
-    if (!image) throw GIFException("TGIFImageList needs a TGIFImage as parent");
+    if (!image) throw GIFException(GIFMessage(sNeedsParent, {"TGIFImageList", "TGIFImage"}));
     for (;;) {
         std::uint8_t b = 0;
-        // Leniency: stray zero bytes between blocks are skipped without a word.
+        // Leniency stray-zeros: zero bytes between blocks are skipped without a word.
         do {
-            if (!ReadByte(stream, b)) return;  // leniency: no trailer
+            if (!ReadByte(stream, b)) return;  // leniency missing-trailer
         } while (b == 0);
         SkipBack(stream);
         if (b == 0x3B) return;
         if (b != 0x21 && b != 0x2C) {
+            // Leniency unknown-block: the frames read so far stay.
             Warning(gsWarning, GIFMessage(sUnknownBlockType));
             return;
         }
@@ -134,7 +193,7 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
     ReadExact(stream, d, 10);
     descriptor_ = {d[0], Word(d + 1), Word(d + 3), Word(d + 5), Word(d + 7), d[9]};
     if (descriptor_.Width == 0 || descriptor_.Height == 0) {
-        // Leniency: a frame without a size takes the logical screen's.
+        // Leniency zero-size-frame: a frame without a size takes the logical screen's.
         if (image_) {
             descriptor_.Height = static_cast<std::uint16_t>(image_->Height());
             descriptor_.Width = static_cast<std::uint16_t>(image_->Width());
@@ -146,11 +205,24 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
     if (GIFImageRenderOnLoad) GetBitmap();
 }
 
+void TGIFSubImage::Decompress(TStream& stream) {
+    NewImage();
+    TLZWOutput output;
+    output.pixels = pixels_.get();
+    output.width = Width();
+    output.height = Height();
+    output.interlaced = Interlaced();
+    if (HasTransparency && ControlExtension)
+        output.fill = static_cast<std::uint8_t>(ControlExtension->GetTransparentColorIndex());
+    DecodeLZW(stream, output, [this](const std::string& message) { Warning(gsWarning, message); },
+              image_ ? image_->DecoderPath : lpFast);
+}
+
 // ---------------------------------------------------------------- extensions
 
 void TGIFExtensionList::LoadFromStream(TStream& stream, TObject* parent) {
     auto* frame = dynamic_cast<TGIFSubImage*>(parent);
-    if (!frame) throw GIFException("TGIFExtensionList needs a TGIFSubImage as parent");
+    if (!frame) throw GIFException(GIFMessage(sNeedsParent, {"TGIFExtensionList", "TGIFSubImage"}));
     std::uint8_t b = 0;
     if (!ReadByte(stream, b)) return;
     for (;;) {
@@ -159,7 +231,7 @@ void TGIFExtensionList::LoadFromStream(TStream& stream, TObject* parent) {
             return;
         }
         if (b != 0x21) {
-            // Leniency: the frame goes on with whatever follows, taken as its descriptor.
+            // Leniency bad-introducer: the frame goes on with whatever follows, taken as its descriptor.
             Warning(gsWarning, GIFMessage(sBadExtensionIntroducer));
             SkipBack(stream);
             return;
@@ -215,6 +287,7 @@ void TGIFExtension::LoadFromStream(TStream& stream) {
 }
 
 void TGIFGraphicControlExtension::LoadBody(TStream& stream) {
+    // Leniency control-block-size: the size byte is kept but not checked.
     std::uint8_t body[6] = {};
     const std::int64_t got = stream.Read(body, 6);
     rec_.BlockSize = body[0];
@@ -223,7 +296,7 @@ void TGIFGraphicControlExtension::LoadBody(TStream& stream) {
     rec_.TransparentColorIndex = body[4];
     rec_.Terminator = body[5];
     if (got < 6) {
-        // Leniency: a control block cut off by the end of the file keeps what
+        // Leniency cut-control-block: a control block cut off by the end of the file keeps what
         // arrived (the rest reads 0) and stays in the frame.
         Warning(gsWarning, GIFMessage(sOutOfData));
         return;

@@ -3,6 +3,8 @@
 // thread. Its waits run the hand-off's requests and nothing else, since the
 // painters hand every paint and their own clean-up to this thread.
 #include "Painter.h"
+
+#include "GIFExtensions.h"
 #include "Threads.h"
 
 namespace gif {

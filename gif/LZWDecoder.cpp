@@ -21,11 +21,10 @@
 #include "LZWDecoder.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "GIFImage.h"
 #include "GIFInternal.h"
 #include "GIFMessages.h"
 
@@ -33,37 +32,55 @@ namespace gif {
 
 namespace {
 
-std::atomic<bool> fastPathEnabled{true};
-
 constexpr int kTableSize = 4096;
 constexpr int kStackSize = 8192;
 
-// Rows of an interlaced frame in the order the data delivers them.
-template <class Visit>
-void ForEachInterlacedRow(int height, Visit visit) {
-    int row = 0, pass = 0, step = 8;
-    for (int i = 0; i < height; ++i) {
-        visit(i, row);
-        row += step;
-        while (row >= height) {
-            if (pass > 0) step /= 2;
-            ++pass;
-            row = step / 2;
+// The four passes of an interlaced frame: its first row and the step to the next.
+struct TInterlacePass {
+    int first, step;
+};
+constexpr TInterlacePass kInterlacePasses[] = {{0, 8}, {4, 8}, {2, 4}, {1, 2}};
+
+// For each row as the data delivers it, the row it belongs in.
+std::vector<int> InterlacedRowOrder(int height) {
+    std::vector<int> order;
+    order.reserve(height);
+    for (const TInterlacePass& pass : kInterlacePasses)
+        for (int row = pass.first; row < height; row += pass.step) order.push_back(row);
+    return order;
+}
+
+// The code width and the table's next free code, after a clear and as
+// entries are made: the width grows by one bit when the next free code
+// reaches the limit, and stops at 12 bits (the table's size).
+struct TCodeWidth {
+    int width = 0, limit = 0, nextFree = 0;
+
+    void Reset(int minCodeSize) {
+        width = minCodeSize + 1;
+        limit = 2 << minCodeSize;
+        nextFree = (1 << minCodeSize) + 2;
+    }
+    // An entry was made at nextFree.
+    void Added() {
+        ++nextFree;
+        if (nextFree >= limit && limit <= kTableSize - 1) {
+            limit *= 2;
+            ++width;
         }
     }
-}
+    bool Full() const { return nextFree > kTableSize - 1; }
+};
 
 // ---------------------------------------------------------------- exact path
 
 class TExactDecoder {
 public:
-    TExactDecoder(TStream& stream, TGIFSubImage& frame, int minCodeSize)
-        : stream_(stream), frame_(frame), minCodeSize_(minCodeSize) {
+    TExactDecoder(TStream& stream, const TLZWWarningSink& warn, int minCodeSize)
+        : stream_(stream), warn_(warn), minCodeSize_(minCodeSize) {
         clear_ = 1 << minCodeSize_;
         end_ = clear_ + 1;
-        codeWidth_ = minCodeSize_ + 1;
-        widthLimit_ = 2 * clear_;
-        nextFree_ = clear_ + 2;
+        code_.Reset(minCodeSize_);
     }
 
     void Run(std::uint8_t* pixels, int width, int height, bool interlaced) {
@@ -76,19 +93,13 @@ public:
                 pixels[i] = static_cast<std::uint8_t>(last);
             }
         } else {
-            int row = 0, pass = 0, step = 8;
+            const std::vector<int> order = InterlacedRowOrder(height);
             for (int r = 0; r < height && last >= 0; ++r) {
-                std::uint8_t* line = pixels + static_cast<std::int64_t>(row) * width;
+                std::uint8_t* line = pixels + static_cast<std::int64_t>(order[r]) * width;
                 for (int c = 0; c < width; ++c) {
                     last = NextPixel();
                     if (last < 0) break;
                     line[c] = static_cast<std::uint8_t>(last);
-                }
-                row += step;
-                while (row >= height) {
-                    if (pass > 0) step /= 2;
-                    ++pass;
-                    row = step / 2;
                 }
             }
         }
@@ -98,10 +109,12 @@ public:
     }
 
 private:
-    void Warn(TGIFMessage id) { frame_.Warning(gsWarning, GIFMessage(id)); }
+    void Warn(TGIFMessage id) {
+        if (warn_) warn_(GIFMessage(id));
+    }
 
-    // Leniency: the window is all a code can come from; bits a runaway cursor
-    // would find beyond it read as 0 instead of whatever lies after it in memory.
+    // Leniency code-window (GIFReader.cpp): the window is all a code can come
+    // from; bits a runaway cursor would find beyond it read as 0.
     int WindowByte(std::int64_t index) const { return index < 258 ? window_[index] : 0; }
 
     int ReadCode(int width) {
@@ -124,6 +137,7 @@ private:
             } else {
                 const std::int64_t left = stream_.Size() - stream_.Position();
                 if (left < n) {
+                    // Leniency short-sub-block (GIFReader.cpp).
                     Warn(sOutOfData);
                     n = static_cast<std::uint8_t>(std::max<std::int64_t>(left, 0));
                 }
@@ -158,16 +172,14 @@ private:
     }
 
     int ExpandCode() {
-        int code = ReadCode(codeWidth_);
+        int code = ReadCode(code_.width);
         if (code < 0) return code;
         if (code == clear_) {
             for (int i = 0; i < clear_; ++i) prefix_[i] = 0, suffix_[i] = i;
             for (int i = clear_; i < kTableSize; ++i) prefix_[i] = 0, suffix_[i] = 0;
-            codeWidth_ = minCodeSize_ + 1;
-            widthLimit_ = 2 * clear_;
-            nextFree_ = clear_ + 2;
+            code_.Reset(minCodeSize_);
             sp_ = 0;
-            do code = ReadCode(codeWidth_);
+            do code = ReadCode(code_.width);
             while (code == clear_);
             if (code == end_) return EndCode();
             if (code < 0) return code;
@@ -176,7 +188,8 @@ private:
         }
         if (code == end_) return EndCode();
         const int incoming = code;
-        if (code >= nextFree_) {
+        // Leniency codes-beyond-table (GIFReader.cpp): walked as the table stands.
+        if (code >= code_.nextFree) {
             Push(firstChar_);
             code = previousCode_;
         }
@@ -187,14 +200,10 @@ private:
         }
         firstChar_ = suffix_[code];
         Push(firstChar_);
-        if (nextFree_ <= kTableSize - 1) {
-            prefix_[nextFree_] = previousCode_;
-            suffix_[nextFree_] = firstChar_;
-            ++nextFree_;
-            if (nextFree_ >= widthLimit_ && widthLimit_ <= kTableSize - 1) {
-                widthLimit_ *= 2;
-                ++codeWidth_;
-            }
+        if (!code_.Full()) {
+            prefix_[code_.nextFree] = previousCode_;
+            suffix_[code_.nextFree] = firstChar_;
+            code_.Added();
         }
         previousCode_ = incoming;
         return stack_[--sp_];
@@ -203,9 +212,10 @@ private:
     int NextPixel() { return sp_ > 0 ? stack_[--sp_] : ExpandCode(); }
 
     TStream& stream_;
-    TGIFSubImage& frame_;
+    const TLZWWarningSink& warn_;
     int minCodeSize_;
-    int clear_, end_, codeWidth_, widthLimit_, nextFree_;
+    int clear_, end_;
+    TCodeWidth code_;
     int firstChar_ = 0, previousCode_ = 0;
     std::int32_t prefix_[kTableSize] = {};
     std::int32_t suffix_[kTableSize] = {};
@@ -221,10 +231,10 @@ private:
 
 // The roots, each a string of one byte, with room for whole-chunk copies.
 struct TRoots {
-    std::uint8_t bytes[256 + 16];
+    std::uint8_t bytes[256 + kLZWSlack];
     TRoots() {
         for (int i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(i);
-        std::fill(bytes + 256, bytes + 256 + 16, 0);
+        std::fill(bytes + 256, bytes + 256 + kLZWSlack, 0);
     }
 };
 const TRoots kRoots;
@@ -258,7 +268,7 @@ bool Gather(TStream& stream, TGathered& g) {
     }
     g.terminatorEnd = pos;
     // Room for the bit reader's whole-word loads past the last byte.
-    g.data.resize(g.data.size() + 16, 0);
+    g.data.resize(g.data.size() + kLZWSlack, 0);
     return true;
 }
 
@@ -268,12 +278,12 @@ inline std::uint64_t Load64(const std::uint8_t* p) {
     return v;  // the engine runs on little-endian machines only
 }
 
-// Copies a string of up to 16 bytes as one chunk; the bytes beyond it land in
-// output not written yet (or the buffer's slack) and are overwritten later.
+// Copies a string of up to kLZWSlack bytes as one chunk; the bytes beyond it
+// land in output not written yet (or the buffer's slack) and are overwritten later.
 inline void CopyChunk(std::uint8_t* dst, const std::uint8_t* src) {
-    std::uint8_t chunk[16];
-    std::memcpy(chunk, src, 16);
-    std::memcpy(dst, chunk, 16);
+    std::uint8_t chunk[kLZWSlack];
+    std::memcpy(chunk, src, kLZWSlack);
+    std::memcpy(dst, chunk, kLZWSlack);
 }
 
 class TFastDecoder {
@@ -288,7 +298,7 @@ public:
         }
     }
 
-    // Decodes into out (total bytes plus 16 of slack), in the order the data
+    // Decodes into out (total bytes plus kLZWSlack), in the order the data
     // delivers pixels. False when the frame must go the exact way; otherwise
     // endPosition says where the exact path would leave the stream.
     bool Run(std::uint8_t* out, std::int64_t total, std::uint8_t fill, std::int64_t& endPosition) {
@@ -314,15 +324,15 @@ public:
             prevPtr = dst++;
             prevLen = 1;
             while (dst < outEnd) {
-                code = Take(codeWidth_);
+                code = Take(code_.width);
                 if (code < 0) return false;
                 std::uint8_t* const at = dst;
                 const std::int64_t room = outEnd - dst;
-                if (code < nextFree_) {
+                if (code < code_.nextFree) {
                     if (static_cast<unsigned>(code - clear_) <= 1) break;  // clear or end
                     const std::uint8_t* src = ptr_[code];
                     const std::uint32_t len = len_[code];
-                    if (len <= 16)
+                    if (len <= kLZWSlack)
                         CopyChunk(dst, src);
                     else
                         std::memcpy(dst, src, std::min<std::int64_t>(len, room));
@@ -331,11 +341,11 @@ public:
                     AddEntry(prevPtr, prevLen + 1);
                     prevPtr = at;
                     prevLen = len;
-                } else if (code == nextFree_) {
+                } else if (code == code_.nextFree) {
                     // The string being defined: the previous one and its own first byte.
                     const std::uint32_t len = prevLen + 1;
                     const std::int64_t n = std::min<std::int64_t>(len, room);
-                    if (prevLen <= 16)
+                    if (prevLen <= kLZWSlack)
                         CopyChunk(dst, prevPtr);
                     else
                         std::memcpy(dst, prevPtr, std::min<std::int64_t>(prevLen, n));
@@ -361,12 +371,12 @@ public:
 
         // Whole-chunk copies may have run past the last pixel decoded; what
         // the data never reached keeps the fill index.
-        if (dst < outEnd) std::fill(dst, std::min(dst + 16, outEnd), fill);
+        if (dst < outEnd) std::fill(dst, std::min(dst + kLZWSlack, outEnd), fill);
 
         // The final request, unless the end code came first or pixels are
         // still waiting on the exact path's stack.
         if (!ended && !pending) {
-            if (finalRequest) code = Take(codeWidth_);
+            if (finalRequest) code = Take(code_.width);
             if (code < 0) return false;
             if (code == clear_) {
                 ResetTable();
@@ -383,28 +393,20 @@ public:
     }
 
 private:
-    void ResetTable() {
-        codeWidth_ = minCodeSize_ + 1;
-        widthLimit_ = 2 * clear_;
-        nextFree_ = clear_ + 2;
-    }
+    void ResetTable() { code_.Reset(minCodeSize_); }
 
     int NextNonClear() {
         int code;
-        do code = Take(codeWidth_);
+        do code = Take(code_.width);
         while (code == clear_);
         return code;
     }
 
     void AddEntry(const std::uint8_t* at, std::uint32_t len) {
-        if (nextFree_ > kTableSize - 1) return;
-        ptr_[nextFree_] = at;
-        len_[nextFree_] = len;
-        ++nextFree_;
-        if (nextFree_ >= widthLimit_ && widthLimit_ <= kTableSize - 1) {
-            widthLimit_ *= 2;
-            ++codeWidth_;
-        }
+        if (code_.Full()) return;
+        ptr_[code_.nextFree] = at;
+        len_[code_.nextFree] = len;
+        code_.Added();
     }
 
     // The next code, or -1 where the exact path would read past a sub-block
@@ -440,7 +442,7 @@ private:
     const TGathered& in_;
     int minCodeSize_;
     int clear_, end_;
-    int codeWidth_ = 0, widthLimit_ = 0, nextFree_ = 0;
+    TCodeWidth code_;
     int blocks_;
     int blocksRead_ = 0;
     std::int64_t boundary_ = 0;
@@ -455,8 +457,7 @@ private:
 // Rows arrive in pass order; this puts each where it belongs, following the
 // permutation's cycles so only two spare rows are needed.
 void PlaceInterlacedRows(std::uint8_t* pixels, int width, int height) {
-    std::vector<int> target(height);
-    ForEachInterlacedRow(height, [&](int i, int row) { target[i] = row; });
+    const std::vector<int> target = InterlacedRowOrder(height);
     std::vector<std::uint8_t> carry(width), spare(width);
     std::vector<bool> done(height, false);
     auto row = [&](int r) { return pixels + static_cast<std::int64_t>(r) * width; };
@@ -483,37 +484,34 @@ void PlaceInterlacedRows(std::uint8_t* pixels, int width, int height) {
 
 }  // namespace
 
-void SetLZWFastPathEnabled(bool enabled) { fastPathEnabled = enabled; }
-bool LZWFastPathEnabled() { return fastPathEnabled; }
-
-void TGIFSubImage::Decompress(TStream& stream) {
-    NewImage();
-    const std::uint8_t fill =
-        HasTransparency && ControlExtension ? static_cast<std::uint8_t>(ControlExtension->GetTransparentColorIndex()) : 0;
-    std::uint8_t* const pixels = pixels_.get();
-    if (pixels) std::fill_n(pixels, pixelSize_, fill);
+void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path) {
+    const std::int64_t total = static_cast<std::int64_t>(output.width) * output.height;
+    std::uint8_t* const pixels = output.pixels;
+    if (pixels) std::fill_n(pixels, total, output.fill);
 
     std::uint8_t minCodeSize = 0;
+    // Leniency short-data (GIFReader.cpp): every pixel starts as the fill.
     if (!ReadByte(stream, minCodeSize)) return;
+    // Leniency code-size-above-8 (GIFReader.cpp).
     minCodeSize = std::min<std::uint8_t>(minCodeSize, 8);
 
-    if (fastPathEnabled) {
+    if (path == lpFast) {
         const std::int64_t dataStart = stream.Position();
         TGathered gathered;
         if (Gather(stream, gathered)) {
             auto fast = std::make_unique<TFastDecoder>(gathered, minCodeSize);
             std::int64_t endPosition = 0;
-            if (fast->Run(pixels, pixelSize_, fill, endPosition)) {
-                if (Interlaced() && pixels) PlaceInterlacedRows(pixels, Width(), Height());
+            if (fast->Run(pixels, pixels ? total : 0, output.fill, endPosition)) {
+                if (output.interlaced && pixels) PlaceInterlacedRows(pixels, output.width, output.height);
                 stream.SetPosition(endPosition);
                 return;
             }
-            if (pixels) std::fill_n(pixels, pixelSize_, fill);
+            if (pixels) std::fill_n(pixels, total, output.fill);
         }
         stream.SetPosition(dataStart);
     }
-    auto exact = std::make_unique<TExactDecoder>(stream, *this, minCodeSize);
-    exact->Run(pixels, Width(), Height(), Interlaced());
+    auto exact = std::make_unique<TExactDecoder>(stream, warn, minCodeSize);
+    exact->Run(pixels, output.width, output.height, output.interlaced);
 }
 
 }  // namespace gif

@@ -1,13 +1,38 @@
-// The LZW decoder's switches, for the tests and the fuzzer that hold its two
-// paths against each other. The engine itself only calls
-// TGIFSubImage::Decompress.
+// The LZW decoder: one frame's image data (the minimum code size byte and its
+// sub-blocks, read from where the stream stands) into a pixel buffer.
+// Implemented in LZWDecoder.cpp; the frame's loading (GIFReader.cpp) calls it.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "GIFImage.h"
 
 namespace gif {
 
-// On by default: frames whose data allows it take the fast path, every other
-// frame (and any frame the fast path gives up on) the exact one.
-void SetLZWFastPathEnabled(bool enabled);
-bool LZWFastPathEnabled();
+// Bytes a pixel buffer holds beyond its last pixel: the fast path copies
+// strings in whole chunks of this size, and may write that far past the end.
+constexpr int kLZWSlack = 16;
+
+// Where the pixels go: width x height bytes, top row first, followed by
+// kLZWSlack bytes of slack. Pixels the data never reaches keep fill.
+struct TLZWOutput {
+    std::uint8_t* pixels = nullptr;  // none for a frame of no size
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    std::uint8_t fill = 0;
+};
+
+// Receives each warning's text as the decoder meets it.
+using TLZWWarningSink = std::function<void(const std::string& message)>;
+
+// Decodes and leaves the stream after the image data (for damaged data, where
+// the exact path leaves it). GIFException "Circular decoder table entry" on a
+// table that loops. With lpFast, data the fast path cannot take goes the exact
+// way from its start, so both paths give the same pixels, warnings and stream
+// position.
+void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path);
 
 }  // namespace gif

@@ -3,6 +3,8 @@
 // end. The wait between frames is in PainterTiming.cpp.
 #include "Painter.h"
 
+#include "GIFExtensions.h"
+
 #include <algorithm>
 #include <bitset>
 

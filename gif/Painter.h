@@ -18,7 +18,7 @@
 
 #include "Bitmap.h"
 #include "Event.h"
-#include "GIFImage.h"
+#include "GIFObjects.h"
 #include "Threads.h"
 
 namespace gif {

@@ -5,6 +5,8 @@
 // source's, so a virtual clock plays any animation in no real time.
 #include "Application.h"
 #include "Painter.h"
+
+#include "GIFExtensions.h"
 #include "SysUtils.h"
 #include "TimeSource.h"
 

@@ -1,7 +1,11 @@
 // Loading helpers shared by the engine's tests: load bytes, record what the
-// image reported, and load them again with the decoder's exact path alone.
+// image reported, and load them through both paths of the decoder, holding
+// the fast one to the exact one.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -9,7 +13,6 @@
 
 #include "GIFImage.h"
 #include "GifBytes.h"
-#include "LZWDecoder.h"
 #include "Streams.h"
 
 namespace giftest {
@@ -41,9 +44,9 @@ struct Loaded {
     }
 };
 
-inline Loaded Load(const Bytes& bytes, bool fastPath = true) {
-    gif::SetLZWFastPathEnabled(fastPath);
+inline Loaded Load(const Bytes& bytes, gif::TLZWPath path = gif::lpFast) {
     Loaded out;
+    out.image->DecoderPath = path;
     out.image->OnWarning = [&out](platform::TObject* sender, gif::TGIFSeverity, const std::string& message) {
         out.warnings.push_back({sender->ClassName(), message});
     };
@@ -58,8 +61,22 @@ inline Loaded Load(const Bytes& bytes, bool fastPath = true) {
         out.error = e.Message();
     }
     out.position = stream.Position();
-    gif::SetLZWFastPathEnabled(true);
     return out;
+}
+
+// Loads through both paths, checks that they tell the same story (error,
+// warnings, stream position, frames and pixels), and returns the exact
+// path's result.
+inline Loaded LoadBoth(const Bytes& bytes, const std::string& name = "") {
+    Loaded fast = Load(bytes, gif::lpFast);
+    Loaded exact = Load(bytes, gif::lpExact);
+    EXPECT_EQ(fast.error, exact.error) << name;
+    EXPECT_EQ(fast.warnings, exact.warnings) << name;
+    EXPECT_EQ(fast.position, exact.position) << name;
+    EXPECT_EQ(fast.image->Images().Count(), exact.image->Images().Count()) << name;
+    for (int i = 0; i < std::min(fast.image->Images().Count(), exact.image->Images().Count()); ++i)
+        EXPECT_EQ(fast.Pixels(i), exact.Pixels(i)) << name << " frame " << i;
+    return exact;
 }
 
 // A GIF89a with a 4-colour global table, screen width x height.

@@ -18,19 +18,6 @@ Bytes WithImageData(int width, int height, const Bytes& data, int minCodeSize = 
     return g.bytes;
 }
 
-// Loads through both paths, checks they agree, and returns the exact path's result.
-Loaded LoadBoth(const Bytes& bytes) {
-    Loaded fast = Load(bytes, true);
-    Loaded exact = Load(bytes, false);
-    EXPECT_EQ(fast.error, exact.error);
-    EXPECT_EQ(fast.warnings, exact.warnings);
-    EXPECT_EQ(fast.position, exact.position);
-    EXPECT_EQ(fast.image->Images().Count(), exact.image->Images().Count());
-    for (int i = 0; i < std::min(fast.image->Images().Count(), exact.image->Images().Count()); ++i)
-        EXPECT_EQ(fast.Pixels(i), exact.Pixels(i)) << "frame " << i;
-    return exact;
-}
-
 TEST(LZWDecoder, DataWithoutALeadingClearOrWithSeveralClearsDecodesTheSame) {
     const Bytes pixels = {0, 1, 2, 3, 3, 3, 3, 2, 1, 0, 0, 1};
     CodeWriter without;  // min code size 2: clear 4, end 5, codes 3 bits wide
@@ -204,17 +191,16 @@ TEST(LZWDecoder, EndCodeAtTheLastBitLeavesTheStreamAfterTheTerminator) {
         g.Descriptor(0, 0, 5, 1).ImageData(2, w.Data(), chunk);
         const auto frameEnd = static_cast<std::int64_t>(g.bytes.size());
         g.Byte(0x42);  // the frame must not read this
-        for (bool fast : {true, false}) {
-            gif::SetLZWFastPathEnabled(fast);
+        for (gif::TLZWPath path : {gif::lpFast, gif::lpExact}) {
             platform::TReadOnlyMemoryStream stream(g.bytes.data(), static_cast<std::int64_t>(g.bytes.size()));
             gif::TGIFImage image;
+            image.DecoderPath = path;
             image.Header().LoadFromStream(stream);
             gif::TGIFSubImage frame(&image);
             frame.LoadFromStream(stream);
-            EXPECT_EQ(stream.Position(), frameEnd) << "chunk " << chunk << " fast " << fast;
+            EXPECT_EQ(stream.Position(), frameEnd) << "chunk " << chunk << " path " << path;
             EXPECT_EQ(Bytes(frame.PixelData(), frame.PixelData() + 5), (Bytes{1, 2, 3, 0, 1}));
         }
-        gif::SetLZWFastPathEnabled(true);
     }
 }
 

@@ -253,6 +253,22 @@ TEST(GifReader, GraphicControlTransparencyAndCutShortControlBlock) {
     EXPECT_FALSE(c.Frame(0).HasTransparency);
 }
 
+TEST(GifReader, ControlBlockSizeIsNotChecked) {
+    // The size byte says 6, the body is the usual four bytes and a terminator.
+    GifBytes g = Start(2, 2);
+    g.Byte(0x21).Byte(0xF9).Byte(6).Byte(0x01).Byte(40).Byte(0).Byte(1).Byte(0);
+    OneFrame(g).Trailer();
+    const Loaded l = Load(g.bytes);
+    EXPECT_EQ(l.error, "");
+    EXPECT_TRUE(l.warnings.empty());
+    ASSERT_EQ(l.image->Images().Count(), 1);
+    ASSERT_NE(l.Frame(0).ControlExtension, nullptr);
+    EXPECT_EQ(l.Frame(0).ControlExtension->Record().BlockSize, 6);
+    EXPECT_EQ(l.Frame(0).ControlExtension->GetDelay(), 40);
+    EXPECT_TRUE(l.Frame(0).HasTransparency);
+    EXPECT_EQ(l.Pixels(0), (Bytes{0, 1, 2, 3}));
+}
+
 TEST(GifReader, CommentSubBlocksAreCutAtTheirFirstZeroByte) {
     GifBytes g = Start(2, 2);
     g.Byte(0x21).Byte(0xFE).SubBlock({'a', 'b', 0, 'c'}).SubBlock({'x', 'y', 'z'}).Byte(0);

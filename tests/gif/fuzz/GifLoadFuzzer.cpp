@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "GIFImage.h"
-#include "LZWDecoder.h"
 #include "Streams.h"
 
 namespace {
@@ -24,10 +23,10 @@ struct TOutcome {
     std::vector<int> extensionCounts;
 };
 
-TOutcome Load(const std::uint8_t* data, std::size_t size, bool fast) {
-    gif::SetLZWFastPathEnabled(fast);
+TOutcome Load(const std::uint8_t* data, std::size_t size, gif::TLZWPath path) {
     TOutcome out;
     gif::TGIFImage image;
+    image.DecoderPath = path;
     image.OnWarning = [&](platform::TObject* sender, gif::TGIFSeverity, const std::string& message) {
         out.warnings.push_back(sender->ClassName() + ": " + message);
     };
@@ -59,8 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const TOutcome fast = Load(data, size, true);
-    const TOutcome exact = Load(data, size, false);
+    const TOutcome fast = Load(data, size, gif::lpFast);
+    const TOutcome exact = Load(data, size, gif::lpExact);
     const bool same = fast.warnings == exact.warnings && fast.error == exact.error &&
                       fast.position == exact.position && fast.width == exact.width &&
                       fast.height == exact.height && fast.pixels == exact.pixels &&
