@@ -1,11 +1,11 @@
-#include "Unit1.h"
+#include "alphabet/Unit1.h"
 
-#include "AnimationFiles.h"
-#include "Bitmap.h"
-#include "Greeting.h"
-#include "Pronunciation.h"
-#include "Streams.h"
-#include "SysUtils.h"
+#include "letters/AnimationFiles.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
+#include "sound/Greeting.h"
+#include "sound/Pronunciation.h"
 
 namespace alphabet {
 

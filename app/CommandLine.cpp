@@ -1,9 +1,9 @@
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include <cstdio>
 #include <string>
 
-#include "AnimationFiles.h"
+#include "letters/AnimationFiles.h"
 
 namespace app {
 

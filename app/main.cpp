@@ -2,11 +2,11 @@
 // run until it closes, tear down.
 #include <cstdlib>
 
-#include "Application.h"
-#include "CommandLine.h"
-#include "GIFImage.h"
-#include "SysUtils.h"
-#include "Unit1.h"
+#include "alphabet/Unit1.h"
+#include "app/CommandLine.h"
+#include "gif/GIFImage.h"
+#include "platform/controls/Application.h"
+#include "platform/core/SysUtils.h"
 
 int main(int argc, char** argv) {
     using platform::Application;

@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "Application.h"
-#include "Backend.h"
-#include "Bitmap.h"
-#include "Commands.h"
-#include "GIFImage.h"
-#include "Painter.h"
-#include "Streams.h"
-#include "Threads.h"
+#include "gif/GIFImage.h"
+#include "gif/Painter.h"
+#include "platform/backends/Backend.h"
+#include "platform/controls/Application.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Threads.h"
+#include "platform/graphics/Bitmap.h"
+#include "tools/gif/Commands.h"
 
 namespace giftool {
 

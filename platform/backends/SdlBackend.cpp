@@ -1,0 +1,356 @@
+#include "platform/backends/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/backends/SdlKeys.h"
+#include "platform/backends/Surface.h"
+#include "platform/backends/X11Window.h"
+#include "platform/core/SysUtils.h"
+
+namespace platform {
+namespace {
+
+[[noreturn]] void Fail(const std::string& doing) { throw EOSError(doing + ": " + SDL_GetError()); }
+
+class TSdlWindow : public TBackendWindow {
+public:
+    TSdlWindow(SDL_Window* window, std::vector<TSdlWindow*>& live)
+        : window_(window), x11_(TX11Window::For(window)), live_(live) {
+        live_.push_back(this);
+    }
+    ~TSdlWindow() override {
+        std::erase(live_, this);
+        x11_.reset();
+        SDL_DestroyWindow(window_);
+    }
+
+    std::uint32_t Id() const override { return SDL_GetWindowID(window_); }
+    void SetTitle(const std::string& utf8) override {
+        SDL_SetWindowTitle(window_, utf8.c_str());
+        if (x11_) x11_->SetName(utf8);
+    }
+    void SetClass(const std::string& name) {
+        if (x11_) x11_->SetClass(name);
+    }
+    void SetClientSize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
+    TRect FrameExtents() const override {
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return {};
+        return {left, top, right, bottom};
+    }
+    void SetPosition(int left, int top) override {
+        const TRect f = FrameExtents();
+        SDL_SetWindowPosition(window_, left + f.Left, top + f.Top);
+    }
+    TPoint Position() const override {
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        const TRect f = FrameExtents();
+        return {x - f.Left, y - f.Top};
+    }
+    void Show() override { SDL_ShowWindow(window_); }
+    void Hide() override { SDL_HideWindow(window_); }
+    bool Visible() const override { return SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN; }
+
+    void Present(const TSurface& buffer, const TRect& area) override {
+        if (x11_ && x11_->PaletteVisual()) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            const TRect r = IntersectRect(IntersectRect(area, buffer.BoundsRect()), {0, 0, w, h});
+            if (r.IsEmpty()) return;
+            try {
+                x11_->PresentOnPalette(buffer, r);
+            } catch (const EOSError& e) {
+                throw EDisplayError(e.Message());
+            }
+            return;
+        }
+        SDL_Surface* target = SDL_GetWindowSurface(window_);
+        if (!target) throw EDisplayError(std::string("Cannot get the window's surface: ") + SDL_GetError());
+        const TRect r = IntersectRect(IntersectRect(area, buffer.BoundsRect()), {0, 0, target->w, target->h});
+        if (r.IsEmpty()) return;
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        // Our pixels are 0x00BBGGRR words: red in the lowest byte.
+        const void* src = buffer.Row(r.Top) + r.Left;
+        void* dst = static_cast<std::uint8_t*>(target->pixels) + r.Top * target->pitch +
+                    r.Left * target->format->BytesPerPixel;
+        const int rc = SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XBGR8888, src,
+                                         buffer.Width() * 4, target->format->format, dst, target->pitch);
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (rc != 0) Fail("Cannot convert the window's pixels");
+        SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
+        if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) Fail("Cannot show the window's pixels");
+    }
+
+    void SetIcon(const std::vector<std::uint32_t>& argb, int width, int height) override {
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), width, height,
+                                                               32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon) Fail("Cannot make the window icon");
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+
+    SDL_Window* Handle() const { return window_; }
+    const TX11Window* X11() const { return x11_.get(); }
+
+private:
+    SDL_Window* window_;
+    std::unique_ptr<TX11Window> x11_;  // null off X11
+    std::vector<TSdlWindow*>& live_;
+};
+
+class TSdlBackend : public TBackend {
+public:
+    TSdlBackend() {
+        // Closing the window is the form's decision, not SDL's.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // Our pixels go to the window as they are: the video driver's own
+        // framebuffer, not a texture of a 3D renderer, which would make SDL
+        // create each window a second time and start a graphics library.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        StartVideo();
+        wakeEvent_ = SDL_RegisterEvents(1);
+        if (wakeEvent_ == static_cast<std::uint32_t>(-1)) Fail("Cannot register the wake-up event");
+        ProbeDisplay();
+    }
+    ~TSdlBackend() override {
+        probe_.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Set on each window, never by restarting the video system: a restart
+    // drops the program's only display connection, and an X server that has
+    // no other client resets itself then and may refuse the reconnection.
+    void SetApplicationName(const std::string& utf8) override {
+        name_ = utf8;
+        SDL_SetHint(SDL_HINT_APP_NAME, utf8.c_str());
+        for (TSdlWindow* w : live_) w->SetClass(name_);
+    }
+
+    std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& request) override {
+        SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, request.dialogFrame ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
+        SDL_Window* w = SDL_CreateWindow(request.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                         std::max(request.clientWidth, 1), std::max(request.clientHeight, 1), SDL_WINDOW_HIDDEN);
+        if (!w) Fail("Cannot create a window");
+        auto window = std::make_unique<TSdlWindow>(w, live_);
+        if (!name_.empty()) window->SetClass(name_);
+        window->SetTitle(request.title);
+        return window;
+    }
+
+    TInputEvent WaitEvent() override {
+        for (;;) {
+            SDL_Event e;
+            if (!SDL_WaitEvent(&e)) Fail("Cannot wait for events");
+            TInputEvent out;
+            if (Translate(e, out)) return out;
+        }
+    }
+
+    bool PollEvent(TInputEvent& event) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (Translate(e, event)) return true;
+        return false;
+    }
+
+    void Wake() override {
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = wakeEvent_;
+        SDL_PushEvent(&e);
+    }
+
+    bool ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
+                        TBackendWindow* parent) override {
+        SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                    1, "OK"};
+        SDL_MessageBoxData data{};
+        data.flags = icon == TMessageBoxIcon::mbiError     ? SDL_MESSAGEBOX_ERROR
+                     : icon == TMessageBoxIcon::mbiWarning ? SDL_MESSAGEBOX_WARNING
+                                                           : SDL_MESSAGEBOX_INFORMATION;
+        auto* owner = dynamic_cast<TSdlWindow*>(parent);
+        data.window = owner && owner->Visible() ? owner->Handle() : nullptr;
+        data.title = caption.c_str();
+        data.message = text.c_str();
+        data.numbuttons = 1;
+        data.buttons = &ok;
+        int pressed = 0;
+        const bool shown = SDL_ShowMessageBox(&data, &pressed) == 0;
+        DiscardInput();
+        return shown;
+    }
+
+    TDisplayInfo Display() const override {
+        TDisplayInfo info;
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) info.bitsPerPixel = SDL_BITSPERPIXEL(mode.format);
+        // SDL knows no mode on a palette visual; the X library does.
+        if (paletteDepth_ > 0) info.bitsPerPixel = paletteDepth_;
+        // A 24-bit colour mode is kept in 32-bit words, as the system reports it.
+        if (info.bitsPerPixel == 24) info.bitsPerPixel = 32;
+        info.pixelsPerInch = ppi_;
+        TRect desktop;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) != 0) continue;
+            const TRect r = Bounds(b.x, b.y, b.w, b.h);
+            desktop = desktop.IsEmpty() ? r
+                                        : TRect{std::min(desktop.Left, r.Left), std::min(desktop.Top, r.Top),
+                                                std::max(desktop.Right, r.Right), std::max(desktop.Bottom, r.Bottom)};
+        }
+        if (!desktop.IsEmpty()) info.desktop = desktop;
+        return info;
+    }
+
+private:
+    // A hidden window that is never shown gives the X library's view of the
+    // display on SDL's own connection: the desktop's density and whether the
+    // screen's visual is a palette one.
+    void ProbeDisplay() {
+        SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN);
+        if (!probe) Fail("Cannot create a window");
+        probe_ = std::make_unique<TSdlWindow>(probe, live_);
+        if (const TX11Window* x11 = probe_->X11()) {
+            if (const int ppi = x11->ResourcePixelsPerInch()) ppi_ = ppi;
+            if (const unsigned long visual = x11->DefaultPaletteVisualId()) {
+                paletteDepth_ = x11->ScreenDepth();
+                SDL_SetHint(SDL_HINT_VIDEO_X11_WINDOW_VISUALID, std::to_string(visual).c_str());
+            }
+        }
+    }
+
+    // Only a desktop will do: SDL would otherwise fall back to drawing
+    // off screen, where nobody sees the window. A driver chosen by the user
+    // through SDL_VIDEODRIVER is taken as it is.
+    void StartVideo() {
+        if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw EOSError(SDL_GetError());
+            driver_ = SDL_GetCurrentVideoDriver();
+            return;
+        }
+        std::string errors;
+        for (const char* driver : {"x11", "wayland"}) {
+            // Without a runtime folder the Wayland library prints complaints of
+            // its own; there is no compositor to find then anyway.
+            if (!std::strcmp(driver, "wayland") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR")) {
+                errors += "; wayland: WAYLAND_DISPLAY and XDG_RUNTIME_DIR are not set";
+                continue;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+                driver_ = driver;
+                return;
+            }
+            errors += std::string(errors.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+        }
+        throw EOSError(errors);
+    }
+
+    // A message box is modal: the clicks and keys that reached the program's
+    // windows while it was up are dropped, not played back after it. The
+    // round trip first brings in everything the server had for us.
+    void DiscardInput() {
+        if (probe_ && probe_->X11()) probe_->X11()->Sync();
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_MOUSEWHEEL);
+    }
+
+    bool Translate(const SDL_Event& e, TInputEvent& out) {
+        if (e.type == wakeEvent_) {
+            out.kind = TEventKind::evWake;
+            return true;
+        }
+        switch (e.type) {
+        case SDL_QUIT:  // a signal asked the program to end: close the main window
+            out.kind = TEventKind::evClose;
+            out.window = 0;
+            return true;
+        case SDL_WINDOWEVENT:
+            out.window = e.window.windowID;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.kind = TEventKind::evClose;
+                return true;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                out.kind = TEventKind::evExpose;
+                return true;
+            }
+            return false;
+        case SDL_KEYDOWN:
+            // Alt+F4 closes the window also where no window manager does it.
+            if (e.key.keysym.sym == SDLK_F4 && (e.key.keysym.mod & KMOD_ALT) && !e.key.repeat) {
+                out.kind = TEventKind::evClose;
+                out.window = e.key.windowID;
+                return true;
+            }
+            [[fallthrough]];
+        case SDL_KEYUP:
+            out.kind = e.type == SDL_KEYDOWN ? TEventKind::evKeyDown : TEventKind::evKeyUp;
+            out.window = e.key.windowID;
+            out.key = VirtualKey(e.key.keysym.sym);
+            out.shift = Shift();
+            out.text = e.type == SDL_KEYDOWN ? TakeTypedText() : std::string();
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const auto& b = e.button;
+            if (b.button != SDL_BUTTON_LEFT && b.button != SDL_BUTTON_RIGHT && b.button != SDL_BUTTON_MIDDLE)
+                return false;
+            out.kind = e.type == SDL_MOUSEBUTTONDOWN ? TEventKind::evMouseDown : TEventKind::evMouseUp;
+            out.window = b.windowID;
+            out.x = b.x;
+            out.y = b.y;
+            out.clicks = b.clicks;
+            out.button = b.button == SDL_BUTTON_LEFT    ? TMouseButton::mbLeft
+                         : b.button == SDL_BUTTON_RIGHT ? TMouseButton::mbRight
+                                                        : TMouseButton::mbMiddle;
+            out.shift = Shift();
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            out.kind = TEventKind::evMouseMove;
+            out.window = e.motion.windowID;
+            out.x = e.motion.x;
+            out.y = e.motion.y;
+            out.shift = Shift();
+            return true;
+        }
+        return false;
+    }
+
+    static TShiftState Shift() {
+        TShiftState s = 0;
+        const SDL_Keymod mod = SDL_GetModState();
+        if (mod & KMOD_SHIFT) s |= ssShift;
+        if (mod & KMOD_CTRL) s |= ssCtrl;
+        if (mod & KMOD_ALT) s |= ssAlt;
+        const std::uint32_t buttons = SDL_GetMouseState(nullptr, nullptr);
+        if (buttons & SDL_BUTTON_LMASK) s |= ssLeft;
+        if (buttons & SDL_BUTTON_RMASK) s |= ssRight;
+        if (buttons & SDL_BUTTON_MMASK) s |= ssMiddle;
+        return s;
+    }
+
+    std::uint32_t wakeEvent_ = 0;
+    std::string driver_;
+    std::string name_;
+    std::vector<TSdlWindow*> live_;  // every window made and not yet destroyed
+    std::unique_ptr<TSdlWindow> probe_;
+    int ppi_ = 96;
+    int paletteDepth_ = 0;  // the depth of a palette visual, 0 for a true-colour one
+};
+
+}  // namespace
+
+std::unique_ptr<TBackend> CreateSdlBackend() { return std::make_unique<TSdlBackend>(); }
+
+}  // namespace platform
