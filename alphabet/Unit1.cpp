@@ -1,10 +1,10 @@
-#include "Unit1.h"
+#include "alphabet/Unit1.h"
 
-#include "Bitmap.h"
-#include "Greeting.h"
-#include "Pronunciation.h"
-#include "Streams.h"
-#include "SysUtils.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
+#include "sound/Greeting.h"
+#include "sound/Pronunciation.h"
 
 namespace alphabet {
 

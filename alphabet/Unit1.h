@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "Forms.h"
-#include "GroupBox.h"
-#include "ImageControl.h"
-#include "Input.h"
-#include "Label.h"
-#include "LetterCatalogue.h"
+#include "letters/LetterCatalogue.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Label.h"
+#include "platform/core/Input.h"
 
 namespace alphabet {
 

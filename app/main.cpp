@@ -2,10 +2,10 @@
 // run until it closes, tear down.
 #include <cstdlib>
 
-#include "Application.h"
-#include "GIFImage.h"
-#include "SysUtils.h"
-#include "Unit1.h"
+#include "alphabet/Unit1.h"
+#include "gif/GIFImage.h"
+#include "platform/controls/Application.h"
+#include "platform/core/SysUtils.h"
 
 int main() {
     using platform::Application;

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "DIBWriter.h"
-#include "FrameRender.h"
-#include "GIFImage.h"
-#include "Streams.h"
-#include "SysUtils.h"
+#include "gif/DIBWriter.h"
+#include "gif/FrameRender.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "Application.h"
-#include "Bitmap.h"
-#include "GroupBox.h"
-#include "HeadlessBackend.h"
-#include "ImageControl.h"
-#include "Label.h"
-#include "RasterOps.h"
-#include "Streams.h"
-#include "SysUtils.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Label.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/RasterOps.h"
 
 using namespace platform;
 

@@ -46,7 +46,7 @@ function(lirvane_embed_resources target manifest)
   file(CONFIGURE OUTPUT "${out}.cpp" CONTENT
 "// Generated from ${manifest}; do not edit.
 #include <cstdint>
-#include \"Resources.h\"
+#include \"platform/core/Resources.h\"
 ${decls}
 namespace {
 const platform::TResource kTable[] = {

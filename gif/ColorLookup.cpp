@@ -1,4 +1,4 @@
-#include "ColorLookup.h"
+#include "gif/ColorLookup.h"
 
 namespace gif {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Graphic.h"
+#include "platform/graphics/Graphic.h"
 
 namespace gif {
 

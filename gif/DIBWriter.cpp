@@ -1,12 +1,12 @@
-#include "DIBWriter.h"
+#include "gif/DIBWriter.h"
 
 #include <cstring>
 #include <new>
 
-#include "GIFImage.h"
-#include "GIFMessages.h"
-#include "Streams.h"
-#include "SysUtils.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
 
 namespace gif {
 

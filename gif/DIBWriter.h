@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Palette.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Palette.h"
 
 namespace gif {
 

@@ -2,12 +2,12 @@
 // is mapped onto a rectangle, plain and masked copies, tiling, and the
 // image's Draw with its two roads: a still frame, or the picture a painter
 // composes over time (the painter itself is Painter.cpp).
-#include "Bitmap.h"
-#include "GIFImage.h"
-#include "MaskedCopy.h"
-#include "Painter.h"
-#include "SysUtils.h"
-#include "Tiling.h"
+#include "gif/GIFImage.h"
+#include "gif/MaskedCopy.h"
+#include "gif/Painter.h"
+#include "gif/Tiling.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace gif {
 

@@ -38,7 +38,7 @@
 // Bounds: errors lie in -3..47, so a cell (3e + 5e' + e'') lies in -27..423,
 // a carry (7e) in -21..329, and u in -40..4840, inside the table.
 
-#include "FastDither.h"
+#include "gif/FastDither.h"
 
 #include <algorithm>
 #include <array>
@@ -47,9 +47,9 @@
 #include <memory>
 #include <vector>
 
-#include "ColorLookup.h"
-#include "DIBWriter.h"
-#include "FrameRender.h"
+#include "gif/ColorLookup.h"
+#include "gif/DIBWriter.h"
+#include "gif/FrameRender.h"
 
 namespace gif {
 

@@ -6,7 +6,7 @@
 // just before. The build gives this file alone its instruction-set flags, and
 // the frame driver calls it only on a processor that has them; it uses no
 // shared inline code but FastDither.h's own copies. FastDither.h has the words.
-#include "FastDither.h"
+#include "gif/FastDither.h"
 
 #include <immintrin.h>
 

@@ -9,12 +9,12 @@
 // two non-zero errors among its four predecessors is done again one by one,
 // and a channel's row with many exact pixels goes pixel after pixel.
 // FastDither.h has the words.
-#include "FastDither.h"
+#include "gif/FastDither.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "ColorLookup.h"
+#include "gif/ColorLookup.h"
 
 namespace gif::fastdither {
 

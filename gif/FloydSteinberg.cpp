@@ -1,4 +1,4 @@
-#include "FloydSteinberg.h"
+#include "gif/FloydSteinberg.h"
 
 namespace gif {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ColorLookup.h"
+#include "gif/ColorLookup.h"
 
 namespace gif {
 

@@ -2,13 +2,13 @@
 // dithered), the progress reports around it, and dropping them again.
 #include <optional>
 
-#include "ColorLookup.h"
-#include "DIBWriter.h"
-#include "FrameRender.h"
-#include "GIFImage.h"
-#include "GIFMessages.h"
-#include "MaskBits.h"
-#include "SysUtils.h"
+#include "gif/ColorLookup.h"
+#include "gif/DIBWriter.h"
+#include "gif/FrameRender.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "gif/MaskBits.h"
+#include "platform/core/SysUtils.h"
 
 namespace gif {
 

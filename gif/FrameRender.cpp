@@ -1,13 +1,13 @@
-#include "FrameRender.h"
+#include "gif/FrameRender.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
-#include "ColorLookup.h"
-#include "DIBWriter.h"
-#include "FloydSteinberg.h"
+#include "gif/ColorLookup.h"
+#include "gif/DIBWriter.h"
+#include "gif/FloydSteinberg.h"
 
 namespace gif {
 

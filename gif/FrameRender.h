@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "MaskBits.h"
+#include "gif/MaskBits.h"
 
 namespace gif {
 

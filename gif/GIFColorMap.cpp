@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "GIFImage.h"
-#include "GIFInternal.h"
-#include "GIFMessages.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFInternal.h"
+#include "gif/GIFMessages.h"
+#include "platform/core/Streams.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
 
 namespace gif {
 

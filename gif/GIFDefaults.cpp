@@ -1,9 +1,9 @@
 // The process-wide side of the engine: the defaults every new image copies,
 // and start-up and shut-down.
-#include "GIFImage.h"
-#include "GIFMessages.h"
-#include "GIFRegistration.h"
-#include "Threads.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "gif/GIFRegistration.h"
+#include "platform/core/Threads.h"
 
 namespace gif {
 

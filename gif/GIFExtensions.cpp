@@ -4,8 +4,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "GIFImage.h"
-#include "GIFMessages.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 
 namespace gif {
 

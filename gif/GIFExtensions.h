@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "GIFObjects.h"
+#include "gif/GIFObjects.h"
 
 namespace gif {
 

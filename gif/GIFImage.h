@@ -6,11 +6,11 @@
 #pragma once
 
 // Defaults every new image copies, delay rules, the pixel limit, start-up.
-#include "GIFSettings.h"
+#include "gif/GIFSettings.h"
 // The image, its header, frames and colour tables; loading, rendering,
 // drawing and animation calls on them.
-#include "GIFObjects.h"
+#include "gif/GIFObjects.h"
 // Graphic control, text, comment and application extensions; registries.
-#include "GIFExtensions.h"
+#include "gif/GIFExtensions.h"
 // The animation painter the image's Paint and Draw start.
-#include "Painter.h"
+#include "gif/Painter.h"

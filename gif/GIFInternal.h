@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "GIFImage.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
 
 namespace gif {
 

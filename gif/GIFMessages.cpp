@@ -1,8 +1,8 @@
-#include "GIFMessages.h"
+#include "gif/GIFMessages.h"
 
-#include "GIFImage.h"
-#include "Resources.h"
-#include "SysUtils.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SysUtils.h"
 
 namespace gif {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <new>
 
-#include "GIFImage.h"
-#include "Painter.h"
-#include "GIFMessages.h"
-#include "LZWDecoder.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "gif/LZWDecoder.h"
+#include "gif/Painter.h"
+#include "platform/core/Streams.h"
 
 namespace gif {
 

@@ -17,16 +17,16 @@
 #include <string_view>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "GIFSettings.h"
-#include "Graphic.h"
-#include "Palette.h"
-#include "Resources.h"
-#include "SysUtils.h"
-#include "ThreadList.h"
-#include "Threads.h"
-#include "Types.h"
+#include "gif/GIFSettings.h"
+#include "platform/core/Resources.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/ThreadList.h"
+#include "platform/core/Threads.h"
+#include "platform/core/Types.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Graphic.h"
+#include "platform/graphics/Palette.h"
 
 namespace platform { class TStream; }
 

@@ -60,10 +60,10 @@
 #include <cstring>
 #include <new>
 
-#include "GIFImage.h"
-#include "GIFInternal.h"
-#include "GIFMessages.h"
-#include "LZWDecoder.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFInternal.h"
+#include "gif/GIFMessages.h"
+#include "gif/LZWDecoder.h"
 
 namespace gif {
 

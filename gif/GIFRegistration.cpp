@@ -1,10 +1,10 @@
-#include "GIFRegistration.h"
+#include "gif/GIFRegistration.h"
 
-#include "Clipboard.h"
-#include "Display.h"
-#include "GIFImage.h"
-#include "GIFMessages.h"
-#include "Picture.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "platform/core/Clipboard.h"
+#include "platform/graphics/Display.h"
+#include "platform/graphics/Picture.h"
 
 namespace gif {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "Threads.h"
+#include "platform/core/Threads.h"
 
 namespace gif {
 

@@ -1,9 +1,9 @@
 // The image-level bitmap (the surface animation is composed on, and the
 // first frame for a caller who asks the image for one bitmap), Pack, and the
 // image's transparency query.
-#include "Bitmap.h"
-#include "GIFImage.h"
-#include "Painter.h"
+#include "gif/GIFImage.h"
+#include "gif/Painter.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace gif {
 

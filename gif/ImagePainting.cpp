@@ -2,10 +2,10 @@
 // restarting and stopping all of them. Every operation here runs on the GUI
 // thread. Its waits run the hand-off's requests and nothing else, since the
 // painters hand every paint and their own clean-up to this thread.
-#include "Painter.h"
+#include "gif/Painter.h"
 
-#include "GIFExtensions.h"
-#include "Threads.h"
+#include "gif/GIFExtensions.h"
+#include "platform/core/Threads.h"
 
 namespace gif {
 

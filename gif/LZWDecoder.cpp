@@ -18,15 +18,15 @@
 // table, a code running past its sub-block, data cut short), it gives up
 // before anything observable has happened and the exact path decodes the frame
 // from its start.
-#include "LZWDecoder.h"
+#include "gif/LZWDecoder.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "GIFInternal.h"
-#include "GIFMessages.h"
+#include "gif/GIFInternal.h"
+#include "gif/GIFMessages.h"
 
 namespace gif {
 

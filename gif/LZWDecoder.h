@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "GIFImage.h"
+#include "gif/GIFImage.h"
 
 namespace gif {
 

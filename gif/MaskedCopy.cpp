@@ -1,6 +1,6 @@
-#include "MaskedCopy.h"
+#include "gif/MaskedCopy.h"
 
-#include "Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace gif {
 

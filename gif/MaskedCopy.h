@@ -1,7 +1,7 @@
 // The masked copy frames and painters draw transparent frames with.
 #pragma once
 
-#include "RasterOps.h"
+#include "platform/graphics/RasterOps.h"
 
 namespace gif {
 

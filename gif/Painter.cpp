@@ -1,16 +1,16 @@
 // The painter's life and its painting: creation with its buffers, the frame
 // loop, composing a frame by the disposal table, the clean-up and the forced
 // end. The wait between frames is in PainterTiming.cpp.
-#include "Painter.h"
+#include "gif/Painter.h"
 
-#include "GIFExtensions.h"
+#include "gif/GIFExtensions.h"
 
 #include <algorithm>
 #include <bitset>
 
-#include "Handles.h"
-#include "TimeSource.h"
-#include "Tiling.h"
+#include "gif/Tiling.h"
+#include "platform/core/TimeSource.h"
+#include "platform/graphics/Handles.h"
 
 namespace gif {
 

@@ -16,10 +16,10 @@
 #include <mutex>
 #include <string>
 
-#include "Bitmap.h"
-#include "Event.h"
-#include "GIFObjects.h"
-#include "Threads.h"
+#include "gif/GIFObjects.h"
+#include "platform/core/Event.h"
+#include "platform/core/Threads.h"
+#include "platform/graphics/Bitmap.h"
 
 namespace gif {
 

@@ -3,12 +3,12 @@
 // measured over the last interval (waiting, painting, rendering) comes off
 // the next wait, so an animation keeps its pace. All time is the time
 // source's, so a virtual clock plays any animation in no real time.
-#include "Application.h"
-#include "Painter.h"
+#include "gif/Painter.h"
+#include "platform/controls/Application.h"
 
-#include "GIFExtensions.h"
-#include "SysUtils.h"
-#include "TimeSource.h"
+#include "gif/GIFExtensions.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/TimeSource.h"
 
 namespace gif {
 

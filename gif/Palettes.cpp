@@ -1,8 +1,8 @@
 // The palettes frames and images render with, and the dithering decision
 // that picks between their own colours and the web palette.
-#include "GIFImage.h"
-#include "GIFMessages.h"
-#include "WebPalette.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "gif/WebPalette.h"
 
 namespace gif {
 

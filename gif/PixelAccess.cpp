@@ -1,6 +1,6 @@
 // Reading and writing single palette indices of a frame.
-#include "GIFImage.h"
-#include "GIFMessages.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
 
 namespace gif {
 

@@ -1,7 +1,7 @@
 // Tile positions, shared by frame drawing and the painter's clearing.
 #pragma once
 
-#include "Types.h"
+#include "platform/core/Types.h"
 
 namespace gif {
 

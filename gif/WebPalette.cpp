@@ -1,4 +1,4 @@
-#include "WebPalette.h"
+#include "gif/WebPalette.h"
 
 #include <vector>
 

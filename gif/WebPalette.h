@@ -1,7 +1,7 @@
 // The fixed 216-colour palette frames are dithered onto on palette displays.
 #pragma once
 
-#include "Palette.h"
+#include "platform/graphics/Palette.h"
 
 namespace gif {
 

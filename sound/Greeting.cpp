@@ -1,7 +1,7 @@
-#include "Greeting.h"
+#include "sound/Greeting.h"
 
-#include "Sound.h"
-#include "SysUtils.h"
+#include "platform/backends/Sound.h"
+#include "platform/core/SysUtils.h"
 
 namespace sound {
 namespace {

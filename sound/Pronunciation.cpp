@@ -1,9 +1,9 @@
-#include "Pronunciation.h"
+#include "sound/Pronunciation.h"
 
 #include <exception>
 
-#include "LetterCatalogue.h"
-#include "Sound.h"
+#include "letters/LetterCatalogue.h"
+#include "platform/backends/Sound.h"
 
 namespace sound {
 

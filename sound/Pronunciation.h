@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Resources.h"
+#include "platform/core/Resources.h"
 
 namespace sound {
 

@@ -8,14 +8,14 @@
 #include <cstring>
 #include <string>
 
-#include "Application.h"
-#include "Bitmap.h"
-#include "GroupBox.h"
-#include "ImageControl.h"
-#include "Label.h"
-#include "PngWriter.h"
-#include "Streams.h"
-#include "SysUtils.h"
+#include "platform/controls/Application.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/controls/ImageControl.h"
+#include "platform/controls/Label.h"
+#include "platform/core/Streams.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PngWriter.h"
 
 using namespace platform;
 

@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "HeadlessBackend.h"
-#include "HeadlessSound.h"
-#include "HiddenResource.h"
-#include "Oracles.h"
-#include "SoundTestSupport.h"
-#include "SysUtils.h"
-#include "Unit1.h"
+#include "alphabet/Unit1.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/backends/HeadlessSound.h"
+#include "platform/controls/Application.h"
+#include "platform/core/SysUtils.h"
+#include "tests/alphabet/HiddenResource.h"
+#include "tests/alphabet/Oracles.h"
+#include "tests/sound/SoundTestSupport.h"
 
 namespace alphabettest {
 

@@ -1,7 +1,7 @@
 // The program starts the GIF engine before its window exists; so do these tests.
 #include <gtest/gtest.h>
 
-#include "GIFImage.h"
+#include "gif/GIFImage.h"
 
 namespace {
 

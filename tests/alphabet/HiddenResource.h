@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
+#include "platform/core/Resources.h"
 
 namespace alphabettest {
 

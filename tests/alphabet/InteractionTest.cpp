@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "AlphabetWindow.h"
+#include "tests/alphabet/AlphabetWindow.h"
 
 using namespace platform;
 using namespace alphabettest;

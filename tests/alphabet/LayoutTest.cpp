@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "AlphabetWindow.h"
-#include "Canvas.h"
-#include "PngFile.h"
-#include "PngWriter.h"
-#include "TextRenderer.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/PngWriter.h"
+#include "platform/graphics/TextRenderer.h"
+#include "tests/alphabet/AlphabetWindow.h"
+#include "tests/alphabet/PngFile.h"
 
 using namespace platform;
 using namespace alphabettest;

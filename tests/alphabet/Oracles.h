@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
-#include "Types.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Types.h"
 
 namespace alphabettest {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Surface.h"
+#include "platform/backends/Surface.h"
 
 namespace alphabettest {
 

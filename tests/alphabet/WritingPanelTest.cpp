@@ -3,9 +3,9 @@
 // a letter without a file leaves it running, a large GIF is cut at the
 // panel's edge and a small one sits in its corner, a finished animation keeps
 // its last picture, and closing the window mid-animation ends cleanly.
-#include "AlphabetWindow.h"
-#include "Threads.h"
-#include "TimeSource.h"
+#include "platform/core/Threads.h"
+#include "platform/core/TimeSource.h"
+#include "tests/alphabet/AlphabetWindow.h"
 
 using namespace platform;
 using namespace alphabettest;

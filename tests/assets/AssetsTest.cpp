@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Resources.h"
+#include "platform/core/Resources.h"
 
 using namespace platform;
 

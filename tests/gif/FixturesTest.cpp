@@ -9,7 +9,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "GifTestSupport.h"
+#include "tests/gif/GifTestSupport.h"
 
 using namespace giftest;
 namespace fs = std::filesystem;

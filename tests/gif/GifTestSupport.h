@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "GIFImage.h"
-#include "GifBytes.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
+#include "tests/gif/GifBytes.h"
 
 namespace giftest {
 

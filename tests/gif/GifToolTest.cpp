@@ -8,7 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "GifBytes.h"
+#include "tests/gif/GifBytes.h"
 
 using namespace giftest;
 using nlohmann::json;

@@ -1,6 +1,6 @@
 // The image's side of animation: Draw's animated road, StopDraw, PaintStop
 // and its forced end, quits met while waiting, option changes.
-#include "PainterTestSupport.h"
+#include "tests/gif/PainterTestSupport.h"
 
 using namespace giftest;
 using platform::HandOff::QuitPending;

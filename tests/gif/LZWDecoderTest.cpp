@@ -3,7 +3,7 @@
 // case runs through both paths of the decoder and must come out the same.
 #include <gtest/gtest.h>
 
-#include "GifTestSupport.h"
+#include "tests/gif/GifTestSupport.h"
 
 using namespace giftest;
 

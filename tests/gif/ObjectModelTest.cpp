@@ -2,9 +2,9 @@
 // warning route, the extension accessors and the two registries.
 #include <gtest/gtest.h>
 
-#include "Bitmap.h"
-#include "Canvas.h"
-#include "GifTestSupport.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/Canvas.h"
+#include "tests/gif/GifTestSupport.h"
 
 using namespace giftest;
 using gif::TGIFColor;

@@ -1,5 +1,5 @@
 // Composition by the disposal method of the frame before, checked by pixels.
-#include "PainterTestSupport.h"
+#include "tests/gif/PainterTestSupport.h"
 
 using namespace giftest;
 

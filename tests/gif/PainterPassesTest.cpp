@@ -1,5 +1,5 @@
 // Passes, loop counts, hooks and the error trap of the painter.
-#include "PainterTestSupport.h"
+#include "tests/gif/PainterTestSupport.h"
 
 using namespace giftest;
 

@@ -5,7 +5,7 @@
 // from a fixed seed, so a failure repeats; nothing sleeps.
 #include <random>
 
-#include "PainterTestSupport.h"
+#include "tests/gif/PainterTestSupport.h"
 
 using namespace giftest;
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "GIFImage.h"
-#include "GifBytes.h"
-#include "Painter.h"
-#include "Streams.h"
-#include "Threads.h"
-#include "TimeSource.h"
+#include "gif/GIFImage.h"
+#include "gif/Painter.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Threads.h"
+#include "platform/core/TimeSource.h"
+#include "platform/graphics/Bitmap.h"
+#include "tests/gif/GifBytes.h"
 
 namespace giftest {
 

@@ -1,6 +1,6 @@
 // The painter's clock: planned waits, speeds, speed changes and the drift
 // correction, all in virtual time.
-#include "PainterTestSupport.h"
+#include "tests/gif/PainterTestSupport.h"
 
 using namespace giftest;
 using gif::TGIFDrawOptions;

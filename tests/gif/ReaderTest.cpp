@@ -2,7 +2,7 @@
 // the size fix-up, warnings, errors and progress.
 #include <gtest/gtest.h>
 
-#include "GifTestSupport.h"
+#include "tests/gif/GifTestSupport.h"
 
 using namespace giftest;
 using gif::TGIFAppExtNSLoop;

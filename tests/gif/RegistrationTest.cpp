@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "Backend.h"
-#include "GIFImage.h"
-#include "GIFRegistration.h"
-#include "HeadlessBackend.h"
-#include "Picture.h"
-#include "Threads.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFRegistration.h"
+#include "platform/backends/Backend.h"
+#include "platform/backends/HeadlessBackend.h"
+#include "platform/core/Threads.h"
+#include "platform/graphics/Picture.h"
 
 namespace fs = std::filesystem;
 

@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "Greeting.h"
-#include "Sound.h"
-#include "SoundTestSupport.h"
-#include "SysUtils.h"
+#include "platform/backends/Sound.h"
+#include "platform/core/SysUtils.h"
+#include "sound/Greeting.h"
+#include "tests/sound/SoundTestSupport.h"
 
 using namespace platform;
 using namespace soundtest;

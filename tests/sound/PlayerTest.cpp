@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "Sound.h"
-#include "SoundTestSupport.h"
+#include "platform/backends/Sound.h"
+#include "tests/sound/SoundTestSupport.h"
 
 using namespace platform;
 using namespace soundtest;

@@ -1,8 +1,8 @@
-#include "Pronunciation.h"
+#include "sound/Pronunciation.h"
 
-#include "Greeting.h"
-#include "SoundTestSupport.h"
-#include "SysUtils.h"
+#include "platform/core/SysUtils.h"
+#include "sound/Greeting.h"
+#include "tests/sound/SoundTestSupport.h"
 
 using namespace platform;
 using namespace soundtest;

@@ -10,11 +10,11 @@
 #include <functional>
 #include <iterator>
 
-#include "Greeting.h"
-#include "Pronunciation.h"
-#include "Sound.h"
-#include "SoundTestSupport.h"
-#include "SysUtils.h"
+#include "platform/backends/Sound.h"
+#include "platform/core/SysUtils.h"
+#include "sound/Greeting.h"
+#include "sound/Pronunciation.h"
+#include "tests/sound/SoundTestSupport.h"
 
 using namespace platform;
 using namespace soundtest;

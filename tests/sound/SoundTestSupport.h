@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "HeadlessSound.h"
-#include "Resources.h"
-#include "TimeSource.h"
+#include "platform/backends/HeadlessSound.h"
+#include "platform/core/Resources.h"
+#include "platform/core/TimeSource.h"
 
 namespace soundtest {
 

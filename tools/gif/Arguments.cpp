@@ -1,5 +1,5 @@
 // Argument values the subcommands share.
-#include "Commands.h"
+#include "tools/gif/Commands.h"
 
 namespace giftool {
 

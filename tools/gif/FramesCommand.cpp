@@ -10,14 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Bitmap.h"
-#include "Commands.h"
-#include "GIFImage.h"
-#include "Painter.h"
-#include "PngWriter.h"
-#include "Streams.h"
-#include "Threads.h"
-#include "TimeSource.h"
+#include "gif/GIFImage.h"
+#include "gif/Painter.h"
+#include "platform/core/Streams.h"
+#include "platform/core/Threads.h"
+#include "platform/core/TimeSource.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PngWriter.h"
+#include "tools/gif/Commands.h"
 
 namespace giftool {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "Commands.h"
-#include "GIFImage.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
+#include "tools/gif/Commands.h"
 
 namespace giftool {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Commands.h"
-#include "GIFImage.h"
+#include "gif/GIFImage.h"
+#include "tools/gif/Commands.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "Bitmap.h"
-#include "Commands.h"
-#include "GIFImage.h"
-#include "PngWriter.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/PngWriter.h"
+#include "tools/gif/Commands.h"
 
 namespace giftool {
 

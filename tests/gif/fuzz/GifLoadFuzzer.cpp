@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "GIFImage.h"
-#include "Streams.h"
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
 
 namespace {
 

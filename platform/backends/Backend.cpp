@@ -1,0 +1,17 @@
+#include "platform/backends/Backend.h"
+
+#include <mutex>
+
+namespace platform {
+namespace {
+std::unique_ptr<TBackend>& Slot() {
+    static std::unique_ptr<TBackend> backend;
+    return backend;
+}
+}  // namespace
+
+TBackend* Backend() { return Slot().get(); }
+
+void SetBackend(std::unique_ptr<TBackend> backend) { Slot() = std::move(backend); }
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// The backend on a real display, through SDL2. Nothing of SDL shows here.
+#pragma once
+
+#include <memory>
+
+#include "platform/backends/Backend.h"
+
+namespace platform {
+
+// Starts SDL's video on the display. Raises EOSError with SDL's own error
+// text when there is no display.
+std::unique_ptr<TBackend> CreateSdlBackend();
+
+}  // namespace platform

@@ -1,0 +1,245 @@
+#include "platform/controls/Forms.h"
+
+#include <algorithm>
+
+#include "platform/controls/Application.h"
+#include "platform/controls/GroupBox.h"
+#include "platform/core/SysUtils.h"
+#include "platform/graphics/Display.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Handles.h"
+#include "platform/graphics/Icon.h"
+
+namespace platform {
+
+TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHeight) {
+    return {std::max(0, (desktop.Width() - windowWidth) / 2), std::max(0, (desktop.Height() - windowHeight) / 2)};
+}
+
+int TDensityScaling::Apply(int value) const { return Active() ? MulDiv(value, numerator, denominator) : value; }
+
+TDensityScaling DensityScaling(int designPpi, int screenPpi, int fontHeight,
+                               const std::function<int(int)>& measureTextHeight) {
+    if (designPpi <= 0 || screenPpi <= 0 || designPpi == screenPpi) return {};
+    // The description's own text height was measured with a font we do not
+    // have; the same font measured here at the design density stands for it.
+    const int reference = measureTextHeight(fontHeight);
+    const int measured = measureTextHeight(MulDiv(fontHeight, screenPpi, designPpi));
+    if (reference <= 0 || measured <= 0 || measured == reference) return {};
+    return {measured, reference};
+}
+
+TForm::TForm(TComponent* owner) : TWinControl(owner), canvas_(&buffer_) {
+    RegisterHandle(&canvas_, OBJ_DC);
+    TControl::SetVisible(false);
+    if (TBackend* backend = Backend()) {
+        TWindowSpec request;
+        request.clientWidth = 1;
+        request.clientHeight = 1;
+        request.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
+        window_ = backend->CreateWindow(request);
+        const TIconImage icon = LoadIconResource("MAINICON");
+        if (!icon.argb.empty()) window_->SetIcon(icon.argb, icon.width, icon.height);
+    }
+}
+
+TForm::~TForm() {
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (...) {
+            Application.HandleException(this);
+        }
+    }
+    capture_ = nullptr;
+    DestroyComponents();
+    window_.reset();
+}
+
+void TForm::SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    const bool resized = width != Width() || height != Height();
+    const bool moved = left != Left() || top != Top();
+    TControl::SetBounds(left, top, width, height);
+    if (resized) {
+        buffer_.Resize(Width(), Height(), Color());
+        if (window_) window_->SetClientSize(std::max(Width(), 1), std::max(Height(), 1));
+        InvalidateRect(ClientRect());
+    }
+    if (moved && window_) window_->SetPosition(Left(), Top());
+}
+
+void TForm::CaptionChanged() {
+    if (window_) window_->SetTitle(CharsetToUtf8(Caption(), Font().Charset()));
+}
+
+void TForm::PaintWindow(TCanvas&) {}
+
+void TForm::DoCreate() {
+    if (!OnCreate) return;
+    try {
+        OnCreate(this);
+    } catch (...) {
+        Application.HandleException(this);
+    }
+}
+
+int TForm::FrameWidth() const {
+    const TRect f = window_ ? window_->FrameExtents() : TRect{};
+    return Width() + f.Left + f.Right;
+}
+
+int TForm::FrameHeight() const {
+    const TRect f = window_ ? window_->FrameExtents() : TRect{};
+    return Height() + f.Top + f.Bottom;
+}
+
+void TForm::SetVisible(bool visible) {
+    if (visible == Visible()) return;
+    if (!visible) {
+        TControl::SetVisible(false);
+        if (window_) window_->Hide();
+        return;
+    }
+    TControl::SetVisible(true);
+    if (OnShow) {
+        try {
+            OnShow(this);
+        } catch (...) {
+            Application.HandleException(this);
+        }
+    }
+    // Centred once, when first shown; afterwards the window stays where the user puts it.
+    const bool centre = Position == TPosition::poDesktopCenter && !centred_;
+    if (centre) {
+        centred_ = true;
+        const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
+        SetBounds(p.X, p.Y, Width(), Height());
+    }
+    InvalidateRect(ClientRect());
+    PaintPending();
+    if (window_) {
+        window_->Show();
+        if (centre) {
+            // Desktops may place a window anew when it is mapped, and some tell
+            // the frame size only then: the position is given once more.
+            const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
+            SetBounds(p.X, p.Y, Width(), Height());
+            window_->SetPosition(Left(), Top());
+        }
+        Present();
+    }
+    shown_ = true;
+}
+
+void TForm::Close() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == TCloseAction::caNone) return;
+    if (Application.MainForm() == this) Application.Terminate();
+    else if (action == TCloseAction::caHide) SetVisible(false);
+}
+
+void TForm::ScaleForDensity(int designPpi) {
+    const int screenPpi = ScreenPixelsPerInch();
+    TFont probe;
+    probe.Assign(Font());
+    TCanvas measure;
+    const TDensityScaling s = DensityScaling(designPpi, screenPpi, Font().Height(), [&](int height) {
+        measure.Font().Assign(probe);
+        measure.Font().SetHeight(height);
+        return measure.TextHeight("0");
+    });
+    Font().SetHeight(MulDiv(Font().Height(), screenPpi, designPpi));
+    if (!s.Active()) return;
+    SetClientSize(s.Apply(Width()), s.Apply(Height()));
+    // Everything the window holds so far came from the description.
+    std::vector<TControl*> pending;
+    for (int i = 0; i < ControlCount(); ++i) pending.push_back(Control(i));
+    while (!pending.empty()) {
+        TControl* c = pending.back();
+        pending.pop_back();
+        c->SetBounds(s.Apply(c->Left()), s.Apply(c->Top()), s.Apply(c->Width()), s.Apply(c->Height()));
+        if (auto* box = dynamic_cast<TGroupBox*>(c); box && !box->ParentFont())
+            box->Font().SetHeight(s.Apply(box->Font().Height()));
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            for (int i = 0; i < w->ControlCount(); ++i) pending.push_back(w->Control(i));
+    }
+}
+
+void TForm::InvalidateRect(const TRect& rect) {
+    const TRect r = IntersectRect(rect, ClientRect());
+    if (r.IsEmpty()) return;
+    invalid_ = invalid_.IsEmpty() ? r
+                                  : TRect{std::min(invalid_.Left, r.Left), std::min(invalid_.Top, r.Top),
+                                          std::max(invalid_.Right, r.Right), std::max(invalid_.Bottom, r.Bottom)};
+}
+
+void TForm::NotePresent(const TRect& rect) {
+    const TRect r = IntersectRect(rect, ClientRect());
+    if (r.IsEmpty()) return;
+    presentPending_ = presentPending_.IsEmpty()
+                          ? r
+                          : TRect{std::min(presentPending_.Left, r.Left), std::min(presentPending_.Top, r.Top),
+                                  std::max(presentPending_.Right, r.Right), std::max(presentPending_.Bottom, r.Bottom)};
+}
+
+void TForm::PaintPending() {
+    if (painting_) return;
+    if (!invalid_.IsEmpty()) {
+        const TRect area = invalid_;
+        invalid_ = {};
+        painting_ = true;
+        try {
+            PaintArea(canvas_, area);
+        } catch (...) {
+            painting_ = false;
+            canvas_.SetOrigin({});
+            canvas_.ResetClipRect();
+            NotePresent(area);
+            throw;
+        }
+        painting_ = false;
+        canvas_.SetOrigin({});
+        canvas_.ResetClipRect();
+        NotePresent(area);
+    }
+    if (shown_ || Visible()) Present();
+}
+
+void TForm::Present() {
+    if (presentPending_.IsEmpty() || !window_ || !Visible()) return;
+    const TRect area = presentPending_;
+    presentPending_ = {};
+    window_->Present(buffer_, area);
+}
+
+void TForm::SetCaptureControl(TControl* control) {
+    if (control == capture_) return;
+    capture_ = control;
+    if (window_) window_->SetMouseCapture(control != nullptr);
+}
+
+void TForm::DispatchInput(const TInputEvent& e) {
+    TControl* target = capture_;
+    if (!target) target = ControlAtPos({e.x, e.y});
+    if (!target) target = this;
+    const TPoint origin = target->WindowOrigin();
+    const int x = e.x - origin.X, y = e.y - origin.Y;
+    TShiftState shift = e.shift;
+    switch (e.kind) {
+    case TEventKind::evMouseDown: {
+        shift |= e.button == TMouseButton::mbLeft ? ssLeft : e.button == TMouseButton::mbRight ? ssRight : ssMiddle;
+        // Every second press of a quick series is the system's double-click.
+        const bool doubleClick = e.clicks >= 2 && e.clicks % 2 == 0;
+        target->MouseButtonDown(e.button, shift, x, y, doubleClick);
+        break;
+    }
+    case TEventKind::evMouseUp: target->MouseButtonUp(e.button, shift, x, y); break;
+    case TEventKind::evMouseMove: target->MouseMoved(shift, x, y); break;
+    default: break;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// Top-level windows. A form is a control whose area is a window's client
+// area: it keeps the 32-bit back buffer its controls paint into, owns the
+// backend window that shows it, and turns the backend's input into the
+// controls' mouse events.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/backends/Backend.h"
+#include "platform/backends/Surface.h"
+#include "platform/controls/Controls.h"
+
+namespace platform {
+
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TPosition { poDesigned, poDesktopCenter };
+// bsDialog: fixed size, a caption bar with the close box only.
+enum class TFormBorderStyle { bsDialog, bsSingle, bsSizeable, bsNone };
+
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+// Where a window of that outer size goes when centred on the desktop:
+// (desktop width - window width) div 2 and the same for the height, each
+// raised to 0 when negative.
+TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHeight);
+
+// How a window described at one screen density is scaled on another.
+struct TDensityScaling {
+    int numerator = 1, denominator = 1;
+    bool Active() const { return numerator != denominator; }
+    int Apply(int value) const;
+};
+// The window's font height is first scaled by screenPpi / designPpi; the text
+// height of that font is measured and compared with the text height the same
+// font measures at the design density; when they differ, everything is scaled
+// by measured / reference. On the design density nothing is scaled.
+// measureTextHeight gives the text height of the window's font at a height.
+TDensityScaling DensityScaling(int designPpi, int screenPpi, int fontHeight,
+                               const std::function<int(int fontHeight)>& measureTextHeight);
+
+class TForm : public TWinControl {
+public:
+    // The window is created at once (hidden) when a backend is installed;
+    // without one the form still paints into its back buffer.
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+    std::string ClassName() const override { return "TForm"; }
+
+    int ClientWidth() const { return Width(); }
+    int ClientHeight() const { return Height(); }
+    void SetClientSize(int width, int height);
+    void SetBounds(int left, int top, int width, int height) override;
+
+    TPosition Position = TPosition::poDesigned;
+    TFormBorderStyle BorderStyle = TFormBorderStyle::bsDialog;
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnDestroy;
+    TCloseEvent OnClose;
+
+    // Runs OnCreate; an exception there is reported by the application and
+    // creation goes on.
+    void DoCreate();
+    // Makes the window visible: OnShow first (an exception is reported and
+    // showing goes on), then the position rule, then the window on screen.
+    void SetVisible(bool visible) override;
+    // Asks the window to close: OnClose runs with the action "hide"; unless
+    // it says caNone, the main form ends the application, another form hides.
+    void Close();
+
+    // Scales client size, described controls and group box fonts for the
+    // screen density (see DensityScaling), as a window built from a
+    // description is.
+    void ScaleForDensity(int designPpi);
+
+    // --- painting --------------------------------------------------------------------
+    TCanvas& Canvas() { return canvas_; }
+    const TSurface& BackBuffer() const { return buffer_; }
+    TSurface& BackBuffer() { return buffer_; }
+    void InvalidateRect(const TRect& rect);
+    TRect InvalidRect() const { return invalid_; }
+    // Paints what is marked and shows what changed on the screen.
+    void PaintPending();
+    bool Painting() const { return painting_; }
+    // Something drew straight onto the back buffer; show that area.
+    void NotePresent(const TRect& rect);
+
+    // --- input ------------------------------------------------------------------------
+    void DispatchInput(const TInputEvent& event);
+    TControl* CaptureControl() const { return capture_; }
+    void SetCaptureControl(TControl* control);
+    // Ends any capture (the clicked mark of the control stays).
+    void CancelMouseCapture() { SetCaptureControl(nullptr); }
+
+    TBackendWindow* Window() const { return window_.get(); }
+    // The window's outer size, frame included.
+    int FrameWidth() const;
+    int FrameHeight() const;
+
+protected:
+    void CaptionChanged() override;
+    void PaintWindow(TCanvas& canvas) override;
+
+private:
+    friend class TControl;
+    void Present();
+
+    TSurface buffer_;
+    TCanvas canvas_;
+    std::unique_ptr<TBackendWindow> window_;
+    TRect invalid_;
+    TRect presentPending_;
+    bool painting_ = false;
+    bool centred_ = false;
+    bool shown_ = false;
+    TControl* capture_ = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+// A control that shows a picture.
+#pragma once
+
+#include <memory>
+
+#include "platform/controls/Controls.h"
+#include "platform/graphics/Picture.h"
+
+namespace platform {
+
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* owner);
+    ~TImage() override;
+    std::string ClassName() const override { return "TImage"; }
+
+    TPicture& Picture() { return *picture_; }
+
+    bool Stretch() const { return stretch_; }
+    void SetStretch(bool on);
+    bool Center() const { return center_; }
+    void SetCenter(bool on);
+    // Draws the graphic with its transparency (a bitmap's key colour).
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool on);
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
+    // Repaint at once when the graphic reports progress with a redraw request.
+    bool IncrementalDisplay = false;
+
+    // Where the graphic goes: its natural size at the top-left corner, or
+    // centred, or stretched over the whole control.
+    TRect DestRect() const;
+    // Draws the graphic with the canvas's StretchDraw into DestRect.
+    void Paint(TCanvas& canvas) override;
+
+private:
+    void PictureChanged();
+
+    std::unique_ptr<TPicture> picture_;
+    bool stretch_ = false, center_ = false, transparent_ = false, autoSize_ = false;
+    bool drawing_ = false;
+};
+
+}  // namespace platform
