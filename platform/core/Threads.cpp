@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <deque>
 
+#include "platform/core/HandOffQueue.h"
 #include "platform/core/SysUtils.h"
 
 namespace platform {
@@ -17,84 +18,10 @@ namespace {
 
 std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 
-// Set on a thread object's own thread while it runs: only such workers count
-// for virtual time.
-thread_local bool countedWorker = false;
-
-struct Request {
-    std::function<void()> method;
-    const TThread* owner = nullptr;  // null for the static Synchronize
-    TWorkerBlock* block = nullptr;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-struct Queue {
-    std::mutex mutex;
-    std::condition_variable arrived;  // the GUI thread waits here
-    std::condition_variable finished; // workers wait here for their request
-    std::deque<Request*> pending;
-    std::function<void()> wake;
-    int threadObjects = 0;
-    // Raised from any thread without the lock (nobody waits for a rise);
-    // lowered under it, since the GUI thread waits for it to reach 0.
-    std::atomic<int> runningWorkers{0};
-    bool closed = false;
-    bool quitPending = false;
-    int quitCode = 0;
-    std::uint64_t changes = 0;
-};
-
-Queue& TheQueue() {
-    static Queue* queue = new Queue;  // outlives every static thread object
-    return *queue;
-}
-
-// Under q.mutex: something a GUI-side wait may be looking for has happened.
-void NoteChange(Queue& q) {
-    ++q.changes;
-    q.arrived.notify_all();
-}
-
-// Completes a request that will not run; under q.mutex.
-void Refuse(Queue& q, Request* request, const char* why) {
-    request->error = std::make_exception_ptr(EThread(why));
-    if (request->block) request->block->Claim();
-    request->done = true;
-    q.finished.notify_all();
-}
-
 }  // namespace
 
 bool IsMainThread() { return std::this_thread::get_id() == mainThread.load(); }
 void SetMainThread() { mainThread.store(std::this_thread::get_id()); }
-
-// ---------------------------------------------------------------- worker accounting
-
-// Block with the queue's lock already held by the caller.
-struct TWorkerBlockAccess {
-    static void BlockHeld(TWorkerBlock& b, Queue& q) {
-        int expected = TWorkerBlock::wbRunning;
-        if (!b.counted_ || !b.state_.compare_exchange_strong(expected, TWorkerBlock::wbBlocked)) return;
-        if (--q.runningWorkers == 0) q.arrived.notify_all();
-    }
-};
-
-TWorkerBlock::TWorkerBlock() : counted_(countedWorker) {}
-
-TWorkerBlock::~TWorkerBlock() { Claim(); }
-
-void TWorkerBlock::Block() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    TWorkerBlockAccess::BlockHeld(*this, q);
-}
-
-void TWorkerBlock::Claim() {
-    // Claimed before it blocked: then it never stops counting as running.
-    const int was = state_.exchange(wbClaimed);
-    if (was == wbBlocked && counted_) ++TheQueue().runningWorkers;
-}
 
 TLinuxPriority LinuxPriority(TThreadPriority priority) {
     switch (priority) {
@@ -109,166 +36,11 @@ TLinuxPriority LinuxPriority(TThreadPriority priority) {
     return {};
 }
 
-// ---------------------------------------------------------------- the hand-off
-
-namespace HandOff {
-
-bool CheckSynchronize() {
-    Queue& q = TheQueue();
-    bool ranAny = false;
-    for (;;) {
-        Request* request;
-        {
-            std::lock_guard guard(q.mutex);
-            if (q.pending.empty()) return ranAny;
-            request = q.pending.front();
-            q.pending.pop_front();
-        }
-        try {
-            request->method();
-        } catch (...) {
-            request->error = std::current_exception();
-        }
-        {
-            // The worker counts as running from here, before it can wake.
-            std::lock_guard guard(q.mutex);
-            if (request->block) request->block->Claim();
-            request->done = true;
-        }
-        q.finished.notify_all();
-        ranAny = true;
-    }
-}
-
-TDrainResult Drain() {
-    const bool ran = CheckSynchronize();
-    if (QuitPending()) return TDrainResult::drQuit;
-    return ran ? TDrainResult::drRan : TDrainResult::drNone;
-}
-
-bool Exists() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    return q.threadObjects > 0 && !q.closed;
-}
-
-void Close() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    q.closed = true;
-    NoteChange(q);
-}
-
-void Open() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    q.closed = false;
-}
-
-void PostQuit(int exitCode) {
-    std::function<void()> wake;
-    {
-        Queue& q = TheQueue();
-        std::lock_guard guard(q.mutex);
-        q.quitPending = true;
-        q.quitCode = exitCode;
-        NoteChange(q);
-        wake = q.wake;
-    }
-    if (wake) wake();
-}
-
-bool QuitPending() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    return q.quitPending;
-}
-
-int TakeQuit() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    if (!q.quitPending) return -1;
-    q.quitPending = false;
-    return q.quitCode;
-}
-
-void SetWakeHandler(std::function<void()> wake) {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    q.wake = std::move(wake);
-}
-
-bool WaitForRequest(unsigned ms) {
-    Queue& q = TheQueue();
-    std::unique_lock lock(q.mutex);
-    return q.arrived.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !q.pending.empty(); });
-}
-
-std::uint64_t ChangeCount() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    return q.changes;
-}
-
-void AwaitChange(std::uint64_t seen) {
-    Queue& q = TheQueue();
-    std::unique_lock lock(q.mutex);
-    q.arrived.wait(lock, [&] { return q.changes != seen || !q.pending.empty(); });
-}
-
-int RunningWorkers() {
-    Queue& q = TheQueue();
-    std::lock_guard guard(q.mutex);
-    return q.runningWorkers;
-}
-
-bool WaitForRequestOrIdle() {
-    Queue& q = TheQueue();
-    std::unique_lock lock(q.mutex);
-    q.arrived.wait(lock, [&] { return !q.pending.empty() || q.runningWorkers == 0; });
-    return !q.pending.empty();
-}
-
-}  // namespace HandOff
-
-namespace {
-
-void PostAndWait(const std::function<void()>& method, const TThread* owner) {
-    Queue& q = TheQueue();
-    Request request{method, owner, nullptr, nullptr, false};
-    TWorkerBlock block;
-    request.block = &block;
-    std::function<void()> wake;
-    {
-        std::lock_guard guard(q.mutex);
-        q.pending.push_back(&request);
-        TWorkerBlockAccess::BlockHeld(block, q);
-        NoteChange(q);
-        wake = q.wake;
-    }
-    if (wake) wake();
-    {
-        std::unique_lock lock(q.mutex);
-        q.finished.wait(lock, [&] { return request.done; });
-    }
-    if (request.error) std::rethrow_exception(request.error);
-}
-
-}  // namespace
-
-void Synchronize(const std::function<void()>& method) {
-    if (IsMainThread()) {
-        method();
-        return;
-    }
-    PostAndWait(method, nullptr);
-}
-
 // ---------------------------------------------------------------- thread objects
 
 TThread::TThread(bool createSuspended) {
     {
-        Queue& q = TheQueue();
+        THandOffQueue& q = TheQueue();
         std::lock_guard guard(q.mutex);
         ++q.threadObjects;
     }
@@ -299,7 +71,7 @@ TThread::~TThread() {
             thread_.join();
         }
     }
-    Queue& q = TheQueue();
+    THandOffQueue& q = TheQueue();
     std::lock_guard guard(q.mutex);
     --q.threadObjects;
 }
@@ -347,10 +119,10 @@ void TThread::Abandon() {
     Terminate();
     abandoned_ = true;
     {
-        Queue& q = TheQueue();
+        THandOffQueue& q = TheQueue();
         std::lock_guard qguard(q.mutex);
-        auto mine = [this](Request* r) { return r->owner == this; };
-        for (Request* request : q.pending)
+        auto mine = [this](THandOffRequest* r) { return r->owner == this; };
+        for (THandOffRequest* request : q.pending)
             if (mine(request)) Refuse(q, request, "The thread was abandoned");
         q.pending.erase(std::remove_if(q.pending.begin(), q.pending.end(), mine), q.pending.end());
     }
@@ -400,7 +172,7 @@ std::thread::id TThread::ThreadID() const { return thread_.get_id(); }
 int TThread::WaitFor() {
     if (std::this_thread::get_id() == thread_.get_id())
         throw EThread("Thread cannot wait for itself");
-    Queue& q = TheQueue();
+    THandOffQueue& q = TheQueue();
     while (!finished_) {
         if (IsMainThread()) {
             HandOff::CheckSynchronize();
@@ -439,7 +211,7 @@ void TThread::Run() {
         resumed_.wait(lock, [this] { return started_.load(); });
     }
     if (!cancelled_) {
-        countedWorker = true;
+        CountedWorker() = true;
         CheckSuspended();  // suspended again before it got going
         try {
             Execute();
@@ -455,13 +227,13 @@ void TThread::Run() {
     const bool freeSelf = FreeOnTerminate && !cancelled_;
     {
         // Under the queue's lock, so a GUI thread in WaitFor cannot miss it.
-        Queue& q = TheQueue();
+        THandOffQueue& q = TheQueue();
         std::lock_guard guard(q.mutex);
         finished_ = true;
-        if (countedWorker) --q.runningWorkers;
+        if (CountedWorker()) --q.runningWorkers;
         NoteChange(q);
     }
-    countedWorker = false;
+    CountedWorker() = false;
     if (freeSelf) {
         { std::lock_guard guard(mutex_); }  // an Abandon still running finishes first
         delete this;
