@@ -487,10 +487,10 @@ void PlaceInterlacedRows(std::uint8_t* pixels, int width, int height) {
 void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path) {
     const std::int64_t total = static_cast<std::int64_t>(output.width) * output.height;
     std::uint8_t* const pixels = output.pixels;
+    // Leniency short-data (GIFReader.cpp): every pixel starts as the fill.
     if (pixels) std::fill_n(pixels, total, output.fill);
 
     std::uint8_t minCodeSize = 0;
-    // Leniency short-data (GIFReader.cpp): every pixel starts as the fill.
     if (!ReadByte(stream, minCodeSize)) return;
     // Leniency code-size-above-8 (GIFReader.cpp).
     minCodeSize = std::min<std::uint8_t>(minCodeSize, 8);
