@@ -1,5 +1,7 @@
 #include "platform/backends/HeadlessBackend.h"
 
+#include "platform/core/SysUtils.h"
+
 namespace platform {
 
 THeadlessWindow::THeadlessWindow(std::uint32_t id, const TWindowSpec& request)
@@ -11,7 +13,10 @@ void THeadlessWindow::SetClientSize(int width, int height) {
     clientHeight = height;
 }
 
-void THeadlessWindow::Present(const TSurface&, const TRect&) { ++presentCount; }
+void THeadlessWindow::Present(const TSurface&, const TRect&) {
+    if (!presentFailure.empty()) throw EDisplayError(presentFailure);
+    ++presentCount;
+}
 
 void THeadlessWindow::SetIcon(const std::vector<std::uint32_t>& argb, int width, int height) {
     icon = argb;

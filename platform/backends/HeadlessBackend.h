@@ -37,6 +37,9 @@ public:
     bool dialogFrame = false;
     bool captured = false;
     int presentCount = 0;
+    // When set, presenting raises EDisplayError with this text, as a display
+    // the program cannot draw to does.
+    std::string presentFailure;
     int iconWidth = 0, iconHeight = 0;
     std::vector<std::uint32_t> icon;
 

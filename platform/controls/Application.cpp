@@ -67,6 +67,7 @@ void TApplication::DestroyForms() {
     mainForm_ = nullptr;
     DestroyComponents();
     terminated_ = false;  // with no form left the application may start anew
+    displayFailed_ = false;
 }
 
 TForm* TApplication::FindForm(std::uint32_t windowId) const {
@@ -185,7 +186,11 @@ void TApplication::HandleMessage() {
 void TApplication::Run() {
     ArrangeTeardown();
     if (!mainForm_) return;
-    mainForm_->Show();
+    try {
+        mainForm_->Show();
+    } catch (const EDisplayError& e) {
+        FailDisplay(e);
+    }
     while (!terminated_) HandleMessage();
     HandOff::TakeQuit();
 }

@@ -8,6 +8,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/PngWriter.h"
 #include "platform/graphics/TextRenderer.h"
+#include "platform/graphics/Bitmap.h"
 #include "tests/alphabet/AlphabetWindow.h"
 #include "tests/alphabet/PngFile.h"
 
@@ -263,5 +264,66 @@ INSTANTIATE_TEST_SUITE_P(
                   {(3200 - 719) / 2, (1080 - 211) / 2}},
         TCentring{"NarrowerThanTheWindow", Rect(0, 0, 640, 480), Rect(3, 26, 3, 3), {0, (480 - 211) / 2}}),
     [](const ::testing::TestParamInfo<TCentring>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// On a desktop scaled to 120%, 150% or 200% the window grows as one: every
+// control by the same factor, the name label below the letter group and
+// readable, the buttons and the panel's pictures scaled (clicks land on the
+// scaled buttons), and nothing overlapping.
+class DenseDesktop : public AlphabetWindow, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        backendPrepared = [](THeadlessBackend& b) { b.SetDisplay({32, 1, GetParam(), {0, 0, 3840, 2160}}); };
+        AlphabetWindow::SetUp();
+    }
+    int S(int designed) const { return form->Scaling().Apply(designed); }
+    static bool Overlap(const TRect& a, const TRect& b) { return !IntersectRect(a, b).IsEmpty(); }
+};
+
+TEST_P(DenseDesktop, TheWholeWindowScalesAsOne) {
+    const int ppi = GetParam();
+    ASSERT_TRUE(form->Scaling().Active());
+    const double factor = double(form->ClientWidth()) / 713;
+    EXPECT_NEAR(factor, ppi / 96.0, 0.1);
+    EXPECT_EQ(form->GroupBox1->BoundsRect(), Bounds(S(2), S(2), S(487), S(103)));
+    for (int i = 0; i < alphabet::LetterCount; ++i) {
+        const TRect b = form->LetterImages[i]->BoundsRect();
+        EXPECT_EQ(b, Bounds(S((i % 12) * 40 + 10), S(i < 12 ? 20 : 60), S(29), S(29))) << "letter " << i;
+        EXPECT_TRUE(form->LetterImages[i]->Picture().Bitmap().Width() == 29);  // the picture itself stays as made
+    }
+    ShowWindow();
+    // Every scaled button's centre reaches its letter.
+    auto press = [&](int i) {
+        const TPoint at{S(2 + (i % 12) * 40 + 10) + S(29) / 2, S(2 + (i < 12 ? 20 : 60)) + S(29) / 2};
+        Post(TEventKind::evMouseDown, at);
+        Post(TEventKind::evMouseUp, at);
+        HandleQueued();
+    };
+    for (int i = 0; i < alphabet::LetterCount; ++i) {
+        press(i);
+        EXPECT_EQ(Label()->Caption(), alphabet::LetterNames[i]) << "letter " << i;
+    }
+    // The label lies below the letter group, inside the window, clear of both boxes.
+    const TRect label = Label()->BoundsRect();
+    EXPECT_EQ(label.Left, S(170));
+    EXPECT_EQ(label.Top, S(120));
+    EXPECT_FALSE(Overlap(label, form->GroupBox1->BoundsRect()));
+    EXPECT_FALSE(Overlap(label, form->GroupBox2->BoundsRect()));
+    EXPECT_LE(label.Right, form->ClientWidth());
+    EXPECT_LE(label.Bottom, form->ClientHeight());
+    EXPECT_NEAR(Label()->Height(), 22 * factor, 4 * factor);
+    // Letter 5's flat green animation fills the whole scaled panel.
+    press(5);
+    const TRect panel = form->GifImage->BoundsRect();
+    const TPoint origin = form->GifImage->WindowOrigin();
+    EXPECT_EQ(panel.Width(), S(192));
+    EXPECT_EQ(Pixel(origin.X + 1, origin.Y + 1), kGreen);
+    EXPECT_EQ(Pixel(origin.X + panel.Width() - 2, origin.Y + panel.Height() - 2), kGreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Densities, DenseDesktop, ::testing::Values(120, 144, 192));
 
 }  // namespace

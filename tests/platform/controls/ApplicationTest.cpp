@@ -120,6 +120,35 @@ TEST_F(ApplicationTest, AnErrorInFormCreateIsShownAndTheWindowStillOpens) {
     EXPECT_EQ(Log, (std::vector<std::string>{"create", "show", "close hide"}));
 }
 
+// Showing the window is the first thing that can find the display unusable;
+// painting later is the other. Either way one box, and the loop ends.
+TEST_F(ApplicationTest, ADisplayThatCannotBeDrawnToEndsTheApplicationWithOneBox) {
+    for (const bool atShow : {true, false}) {
+        SCOPED_TRACE(atShow ? "at show" : "while running");
+        Application.CreateForm(ProbeForm);
+        auto* window = static_cast<THeadlessWindow*>(ProbeForm->Window());
+        if (atShow) {
+            window->presentFailure = "Cannot get the window's surface: Unknown window pixel format";
+        } else {
+            ProbeForm->OnMouseMove = [=](TObject*, TShiftState, int, int) {
+                window->presentFailure = "Cannot show the window's pixels";
+                ProbeForm->Invalidate();
+            };
+        }
+        backend->PostEvent({TEventKind::evMouseMove, window->Id(), 5, 5});
+        backend->PostEvent({TEventKind::evMouseMove, window->Id(), 6, 6});
+        Application.Run();
+        EXPECT_TRUE(Application.DisplayFailed());
+        const auto boxes = backend->Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, "Lirvane");
+        EXPECT_EQ(boxes[0].text, atShow ? "Cannot get the window's surface: Unknown window pixel format."
+                                        : "Cannot show the window's pixels.");
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ApplicationTest, ClosingTheWindowEndsRunAfterTheCloseHandler) {
     Application.CreateForm(ProbeForm);
     auto* window = static_cast<THeadlessWindow*>(ProbeForm->Window());
