@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,14 @@ public:
                                 TMessageBoxIcon icon, TBackendWindow* parent) = 0;
     virtual TDisplayInfo Display() const = 0;
 };
+
+// How a backend without a usable box of its own shows one: as a window of
+// the program's own, drawn by the controls layer, which sets the runner when
+// the application starts. It returns once the box is closed.
+using TMessageBoxRunner = std::function<void(const std::string& caption, const std::string& text,
+                                             TMessageBoxIcon icon, TBackendWindow* parent)>;
+void SetMessageBoxRunner(TMessageBoxRunner runner);
+const TMessageBoxRunner& MessageBoxRunner();
 
 // The backend in force, or null before one is installed.
 TBackend* Backend();

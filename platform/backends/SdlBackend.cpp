@@ -171,6 +171,14 @@ public:
 
     bool ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
                         TBackendWindow* parent) override {
+        // SDL's own box on X11 draws with the server's core fonts, which a
+        // desktop may not have (it then never appears), and has no icon and
+        // no place over its owner: the program's own box is used where set.
+        if (const TMessageBoxRunner& runner = MessageBoxRunner()) {
+            runner(caption, text, icon, parent);
+            DiscardInput();
+            return true;
+        }
         SDL_MessageBoxButtonData ok{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
                                     1, "OK"};
         SDL_MessageBoxData data{};

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/backends/SdlBackend.h"
+#include "platform/controls/MessageForm.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 
@@ -45,6 +46,7 @@ void TApplication::ArrangeTeardown() {
 void TApplication::Initialize() {
     SetMainThread();
     if (InitProc) InitProc();
+    SetMessageBoxRunner(RunMessageBox);
     HandOff::SetWakeHandler([] {
         if (TBackend* b = Backend()) b->Wake();
     });

@@ -39,6 +39,11 @@ pid=$!
 find_window
 name=$(xdotool getwindowname "$wid")
 [ "$name" = "Греческий алфавит" ] || fail "window name is \"$name\""
+# Both the ICCCM name and the UTF-8 one, as any window manager reads them.
+for property in WM_NAME _NET_WM_NAME; do
+  value=$(LC_ALL=C.UTF-8 xprop -id "$wid" "$property")
+  [[ "$value" == *'= "Греческий алфавит"' ]] || fail "$property reads: $value"
+done
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" -eq 713 ] && [ "$HEIGHT" -eq 182 ] || fail "client size ${WIDTH}x$HEIGHT"
 # No window manager draws a frame here, so the window itself is centred.
