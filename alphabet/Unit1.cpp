@@ -118,6 +118,12 @@ void TForm1::FormCreate(TObject*) {
         PictureName = ReleasedPictureName(i);
         button->Picture().Bitmap().LoadFromResourceName(PictureName);
     }
+
+    FocusFrame = new TFocusFrame(this);
+    FocusFrame->SetParent(GroupBox1);
+    OnKeyDown = [this](TObject* sender, const TKeyPress& key) { FormKeyDown(sender, key); };
+    OnKeyUp = [this](TObject* sender, const TKeyPress& key) { FormKeyUp(sender, key); };
+    GifImage->OnClick = [this](TObject*) { ReplayAnimation(); };
 }
 
 void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) {
@@ -126,7 +132,10 @@ void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, i
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
     const std::string path = AnimationFile(i);
-    if (FileExists(path)) GifImage->Picture().LoadFromFile(path);
+    if (FileExists(path)) {
+        GifImage->Picture().LoadFromFile(path);
+        shownLetter_ = i;
+    }
 }
 
 void TForm1::OnImageClick(TObject* sender) {

@@ -3,7 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+
+#include "alphabet/FocusFrame.h"
 
 #include "letters/LetterCatalogue.h"
 #include "platform/controls/Forms.h"
@@ -35,10 +39,30 @@ public:
     void FormClose(platform::TObject* sender, platform::TCloseAction& action);
     void FormShow(platform::TObject* sender);
 
+    // The keyboard: a letter's key presses and clicks its button as the
+    // mouse would; arrows and Tab move the focus frame, Space and Enter press
+    // the framed button; F5 writes the shown letter again, F1 lists the keys.
+    void FormKeyDown(platform::TObject* sender, const platform::TKeyPress& key);
+    void FormKeyUp(platform::TObject* sender, const platform::TKeyPress& key);
+    // Plays the shown letter's animation again from its first frame.
+    void ReplayAnimation();
+    // The button the focus frame is on, or -1 while there is no frame.
+    int FocusedLetter() const { return focusedLetter_; }
+    // Made by FormCreate, above the buttons; hidden until the keyboard moves it.
+    TFocusFrame* FocusFrame = nullptr;
+
 private:
     // Builds what the stored description holds: the frame, the two group
     // boxes and the writing panel with its photograph.
     void ReadDescription();
+    void MoveFocus(int letter);
+    void PressByKey(std::uint32_t keyId, int letter);
+
+    // The letter whose animation the panel shows last, or -1.
+    int shownLetter_ = -1;
+    int focusedLetter_ = -1;
+    // Keys held down and the letter each pressed; their release clicks it.
+    std::map<std::uint32_t, int> heldKeys_;
 };
 
 // The window; set before its constructor runs (see TApplication::CreateForm).

@@ -134,6 +134,8 @@ bool TApplication::Dispatch(const TInputEvent& event) {
         case TEventKind::evMouseDown:
         case TEventKind::evMouseUp:
         case TEventKind::evMouseMove:
+        case TEventKind::evKeyDown:
+        case TEventKind::evKeyUp:
             if (TForm* form = FindForm(event.window)) form->DispatchInput(event);
             break;
         case TEventKind::evClose: {
@@ -147,8 +149,6 @@ bool TApplication::Dispatch(const TInputEvent& event) {
                 form->PaintPending();
             }
             break;
-        case TEventKind::evKeyDown:
-        case TEventKind::evKeyUp:  // no form takes keys
         case TEventKind::evWake:
         case TEventKind::evNone: break;
         }
