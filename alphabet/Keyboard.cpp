@@ -51,6 +51,9 @@ void TForm1::FormKeyDown(TObject*, const TKeyPress& key) {
         else PressByKey(id, focusedLetter_);
         break;
     case vkF1 + 4: ReplayAnimation(); break;
+    case vkF1 + 1: StartRound(practice::TRoundKind::rkListen); break;
+    case vkF1 + 2: StartRound(practice::TRoundKind::rkWatch); break;
+    case vkEscape: EndRound(); break;
     case vkF1:
         if (TBackend* backend = Backend())
             backend->ShowMessageBox(KeysHelpCaption, KeysHelpText, TMessageBoxIcon::mbiInformation, Window());

@@ -10,6 +10,18 @@ const std::string KeysHelpText =
     "Стрелки, Tab, Shift+Tab: рамка переходит к другой кнопке.\n"
     "Пробел, Enter: нажать кнопку в рамке.\n"
     "F5 или щелчок по панели «Написание»: написать букву ещё раз.\n"
+    "F2: «Слушай и найди»: найти букву, которую слышно.\n"
+    "F3: «Смотри и найди»: найти букву, которую пишут.\n"
+    "Esc: закончить упражнение.\n"
     "F1: эта подсказка.";
+
+const std::string ListenCaption = "Слушай и найди";
+const std::string WatchCaption = "Смотри и найди";
+const std::string StopCaption = "Стоп";
+const std::string QuestionLabel = "?";
+
+std::string ScoreText(int score, int questions) {
+    return std::to_string(score) + " / " + std::to_string(questions);
+}
 
 }  // namespace alphabet

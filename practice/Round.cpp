@@ -2,9 +2,10 @@
 
 namespace practice {
 
-TRound::TRound(TRoundKind kind, TLetterBoxes& boxes, TQuestionDrawer& drawer)
-    : kind_(kind), boxes_(boxes), drawer_(drawer) {
-    question_ = drawer_.Draw(boxes_, -1);
+TRound::TRound(TRoundKind kind, TLetterBoxes& boxes, TQuestionDrawer& drawer, TQuestionDrawer::TLetterSet allowed)
+    : kind_(kind), boxes_(boxes), drawer_(drawer), allowed_(allowed) {
+    question_ = drawer_.Draw(boxes_, -1, allowed_);
+    finished_ = question_ < 0;
 }
 
 TAnswerResult TRound::Answer(int letter) {
@@ -35,7 +36,7 @@ void TRound::Next() {
         finished_ = true;
         return;
     }
-    question_ = drawer_.Draw(boxes_, question_);
+    question_ = drawer_.Draw(boxes_, question_, allowed_);
 }
 
 }  // namespace practice

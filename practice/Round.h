@@ -18,9 +18,12 @@ class TRound {
 public:
     static constexpr int QuestionCount = 10;
 
-    // Asks the first question at once. The boxes and the drawer belong to the
-    // caller and must outlive the round.
-    TRound(TRoundKind kind, TLetterBoxes& boxes, TQuestionDrawer& drawer);
+    // Asks the first question at once, from the letters allowed (a round of
+    // handwriting asks only letters that have an animation). The boxes and
+    // the drawer belong to the caller and must outlive the round. A round
+    // with no letter allowed has ended at once.
+    TRound(TRoundKind kind, TLetterBoxes& boxes, TQuestionDrawer& drawer,
+           TQuestionDrawer::TLetterSet allowed = TQuestionDrawer::TLetterSet().set());
 
     TRoundKind Kind() const { return kind_; }
     // The letter asked now; -1 once the round has ended.
@@ -49,6 +52,7 @@ private:
     TRoundKind kind_;
     TLetterBoxes& boxes_;
     TQuestionDrawer& drawer_;
+    TQuestionDrawer::TLetterSet allowed_;
     int question_ = -1;
     int answered_ = 0;
     int score_ = 0;

@@ -1,9 +1,11 @@
 #include "platform/controls/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/backends/SdlBackend.h"
+#include "platform/controls/Timer.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 
@@ -170,6 +172,7 @@ void TApplication::ProcessMessages() {
     TInputEvent event;
     while (backend->PollEvent(event)) Dispatch(event);
     HandOff::CheckSynchronize();
+    TTimer::RunDue();
     PaintForms();
 }
 
@@ -179,7 +182,20 @@ void TApplication::HandleMessage() {
     HandOff::CheckSynchronize();
     PaintForms();
     if (terminated_) return;
-    Dispatch(backend->WaitEvent());
+    std::uint32_t due = 0;
+    if (!TTimer::NextDue(due)) {
+        Dispatch(backend->WaitEvent());
+        return;
+    }
+    // A timer is on: look for input in short steps until it is due.
+    TInputEvent event;
+    if (backend->PollEvent(event)) {
+        Dispatch(event);
+    } else if (due > 0) {
+        HandOff::WaitForRequest(std::min<std::uint32_t>(due, 10));
+        HandOff::CheckSynchronize();
+    }
+    TTimer::RunDue();
 }
 
 void TApplication::Run() {

@@ -87,3 +87,23 @@ TEST_F(Rounds, BoxesStopAtTheTopAndNoQuestionFollowsItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoundLetters, OnlyTheAllowedLettersAreAskedAndNoneMeansNoRound) {
+    TLetterBoxes boxes;
+    TQuestionDrawer drawer(9);
+    TQuestionDrawer::TLetterSet allowed;
+    allowed.set(4).set(5).set(17);
+    TRound round(TRoundKind::rkWatch, boxes, drawer, allowed);
+    while (!round.Finished()) {
+        EXPECT_TRUE(allowed[round.Question()]) << round.Question();
+        round.Answer(round.Question());
+        round.Next();
+    }
+    TRound none(TRoundKind::rkWatch, boxes, drawer, TQuestionDrawer::TLetterSet());
+    EXPECT_TRUE(none.Finished());
+    EXPECT_EQ(none.Question(), -1);
+}
+
+}  // namespace
