@@ -25,8 +25,11 @@ std::uint32_t KeyId(const TKeyPress& key) { return (std::uint32_t{key.physicalKe
 
 void TForm1::FormKeyDown(TObject*, const TKeyPress& key) {
     const std::uint32_t id = KeyId(key);
-    // A held key presses once, whether or not the system marks its repeats.
-    if (key.repeat || heldKeys_.count(id)) return;
+    // A held key presses once: the keyboard's repeats are marked. A press of
+    // a key still held is one whose release went elsewhere (to a message
+    // box, say): it presses anew.
+    if (key.repeat) return;
+    heldKeys_.erase(id);
     // Shortcuts of the desktop and of other programs are not letters.
     if (key.shift & (ssCtrl | ssAlt)) return;
     int letter = LetterOfTypedText(key.text);

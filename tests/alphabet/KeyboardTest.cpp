@@ -111,10 +111,9 @@ TEST_F(Keyboard, AHeldKeyPressesOnceAndClicksAtItsRelease) {
     Down('Z', "z");
     const TGraphic* loaded = form->GifImage->Picture().Graphic();
     EXPECT_EQ(PanelShows(), "green");
-    // The system's repeats, marked and (where a system does not mark them) unmarked.
+    // The keyboard's repeats while it is held.
     Key(TEventKind::evKeyDown, 'Z', "z", 0, 0, true);
     Key(TEventKind::evKeyDown, 'Z', "z", 0, 0, true);
-    Down('Z', "z");
     EXPECT_EQ(form->GifImage->Picture().Graphic(), loaded);
     EXPECT_EQ(Observe(), Name(5) + "; pressed 5; sound none");
     Up('Z');
@@ -122,6 +121,16 @@ TEST_F(Keyboard, AHeldKeyPressesOnceAndClicksAtItsRelease) {
     // A release without its press does nothing.
     Up('Z');
     EXPECT_EQ(Observe(), Name(5) + "; pressed none; sound none");
+}
+
+TEST_F(Keyboard, AKeyWhoseReleaseWasLostPressesAgain) {
+    // Letter 8's file is no GIF: the error box takes the key's release.
+    Down('I', "i");
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{"Lirvane: Invalid GIF signature."});
+    Down('I', "i");
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{"Lirvane: Invalid GIF signature."});
+    Up('I');
+    EXPECT_EQ(Observe(), Name(8) + "; pressed none; sound LETTER_8");
 }
 
 TEST_F(Keyboard, TwoKeysHeldAtOnceEachClickTheirOwnLetter) {
