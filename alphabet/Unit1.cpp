@@ -118,19 +118,33 @@ void TForm1::FormCreate(TObject*) {
         PictureName = ReleasedPictureName(i);
         button->Picture().Bitmap().LoadFromResourceName(PictureName);
     }
+
+    FocusFrame = new TFocusFrame(this);
+    FocusFrame->SetParent(GroupBox1);
+    OnKeyDown = [this](TObject* sender, const TKeyPress& key) { FormKeyDown(sender, key); };
+    OnKeyUp = [this](TObject* sender, const TKeyPress& key) { FormKeyUp(sender, key); };
+    GifImage->OnClick = [this](TObject*) { ReplayAnimation(); };
+    CreatePracticeControls();
 }
 
 void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) {
     const int i = LetterOf(sender);
+    // In a round a press is the start of an answer: it names nothing.
+    if (round_) return RoundPress(i);
+    HideResult();
     if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[i]);
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
     const std::string path = AnimationFile(i);
-    if (FileExists(path)) GifImage->Picture().LoadFromFile(path);
+    if (FileExists(path)) {
+        GifImage->Picture().LoadFromFile(path);
+        shownLetter_ = i;
+    }
 }
 
 void TForm1::OnImageClick(TObject* sender) {
     const int i = LetterOf(sender);
+    if (round_) return RoundClick(i);
     sound::SpeakLetter(i);
     PictureName = ReleasedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);

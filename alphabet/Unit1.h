@@ -3,7 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
+
+#include <memory>
+
+#include "alphabet/FocusFrame.h"
+#include "alphabet/PracticeControls.h"
+#include "platform/controls/Timer.h"
+#include "practice/ProgressStore.h"
+#include "practice/Round.h"
 
 #include "letters/LetterCatalogue.h"
 #include "platform/controls/Forms.h"
@@ -35,10 +45,67 @@ public:
     void FormClose(platform::TObject* sender, platform::TCloseAction& action);
     void FormShow(platform::TObject* sender);
 
+    // The keyboard: a letter's key presses and clicks its button as the
+    // mouse would; arrows and Tab move the focus frame, Space and Enter press
+    // the framed button; F5 writes the shown letter again, F1 lists the keys.
+    void FormKeyDown(platform::TObject* sender, const platform::TKeyPress& key);
+    void FormKeyUp(platform::TObject* sender, const platform::TKeyPress& key);
+    // Plays the shown letter's animation again from its first frame.
+    void ReplayAnimation();
+    // The button the focus frame is on, or -1 while there is no frame.
+    int FocusedLetter() const { return focusedLetter_; }
+    // Made by FormCreate, above the buttons; hidden until the keyboard moves it.
+    TFocusFrame* FocusFrame = nullptr;
+
+    // Practice: "listen and find" and "watch and find". Starting one while a
+    // round runs ends that round; so does EndRound (Escape), which also hides
+    // the boxes a finished round left showing.
+    void StartRound(practice::TRoundKind kind);
+    void EndRound();
+    // The round running, or null.
+    const practice::TRound* Round() const { return round_.get(); }
+    // The practice control, in the free area below the letters and left of
+    // the name label; the score beside it; a box bar under every button.
+    TPushButton* ListenButton = nullptr;
+    TPushButton* WatchButton = nullptr;
+    platform::TLabel* ScoreLabel = nullptr;
+    std::array<TBoxBar*, LetterCount> BoxBars{};
+    // The pause between an answer and the next question.
+    platform::TTimer* PauseTimer = nullptr;
+    static constexpr std::uint32_t PauseMs = 1500;
+
 private:
     // Builds what the stored description holds: the frame, the two group
     // boxes and the writing panel with its photograph.
     void ReadDescription();
+    void MoveFocus(int letter);
+    void CreatePracticeControls();
+    void AskQuestion();
+    void RoundPress(int letter);
+    void RoundClick(int letter);
+    void RoundRelease(int letter);
+    void ReleaseMissed();
+    void NextQuestion();
+    void ShowBoxes();
+    void ShowAnimation(int letter);
+    void SetPracticeCaptions();
+    // Hides the box bars a finished round left showing.
+    void HideResult();
+    void PressByKey(std::uint32_t keyId, int letter);
+
+    // The letter whose animation the panel shows last, or -1.
+    int shownLetter_ = -1;
+    int focusedLetter_ = -1;
+    // Keys held down and the letter each pressed; their release clicks it.
+    std::map<std::uint32_t, int> heldKeys_;
+
+    // Practice state: the progress file is read when the first round starts.
+    std::unique_ptr<practice::TProgressStore> progress_;
+    practice::TLetterBoxes boxes_;
+    std::unique_ptr<practice::TQuestionDrawer> drawer_;
+    std::unique_ptr<practice::TRound> round_;
+    // A missed letter shown pressed until the next question.
+    int missedShown_ = -1;
 };
 
 // The window; set before its constructor runs (see TApplication::CreateForm).

@@ -36,6 +36,8 @@ struct TInputEvent {
     TShiftState shift = 0;
     TKeyCode key = 0;          // evKeyDown, evKeyUp: the key; 0 for one without a code
     std::string text{};        // evKeyDown: what the press types (UTF-8), else empty
+    TKeyCode physicalKey = 0;  // evKeyDown, evKeyUp: the key by its place (see TKeyPress)
+    bool repeat = false;       // evKeyDown: repeated while the key is held
 };
 
 struct TWindowSpec {

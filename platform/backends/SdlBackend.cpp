@@ -307,6 +307,8 @@ private:
             out.key = VirtualKey(e.key.keysym.sym);
             out.shift = Shift();
             out.text = e.type == SDL_KEYDOWN ? TakeTypedText() : std::string();
+            out.physicalKey = PhysicalKey(e.key.keysym.scancode);
+            out.repeat = e.key.repeat != 0;
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

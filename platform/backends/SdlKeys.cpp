@@ -45,6 +45,13 @@ TKeyCode VirtualKey(SDL_Keycode key) {
     }
 }
 
+TKeyCode PhysicalKey(SDL_Scancode place) {
+    if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return static_cast<TKeyCode>('A' + (place - SDL_SCANCODE_A));
+    if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) return static_cast<TKeyCode>('1' + (place - SDL_SCANCODE_1));
+    if (place == SDL_SCANCODE_0) return '0';
+    return 0;
+}
+
 std::string TakeTypedText() {
     SDL_Event typed;
     if (SDL_PeepEvents(&typed, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT) != 1) return {};

@@ -1,10 +1,12 @@
 #include "platform/controls/Application.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/backends/SdlBackend.h"
 #include "platform/controls/MessageForm.h"
+#include "platform/controls/Timer.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 
@@ -137,6 +139,8 @@ bool TApplication::Dispatch(const TInputEvent& event) {
         case TEventKind::evMouseDown:
         case TEventKind::evMouseUp:
         case TEventKind::evMouseMove:
+        case TEventKind::evKeyDown:
+        case TEventKind::evKeyUp:
             if (TForm* form = FindForm(event.window)) form->DispatchInput(event);
             break;
         case TEventKind::evClose: {
@@ -150,8 +154,6 @@ bool TApplication::Dispatch(const TInputEvent& event) {
                 form->PaintPending();
             }
             break;
-        case TEventKind::evKeyDown:
-        case TEventKind::evKeyUp:  // no form takes keys
         case TEventKind::evWake:
         case TEventKind::evNone: break;
         }
@@ -173,6 +175,7 @@ void TApplication::ProcessMessages() {
     TInputEvent event;
     while (backend->PollEvent(event)) Dispatch(event);
     HandOff::CheckSynchronize();
+    TTimer::RunDue();
     PaintForms();
 }
 
@@ -182,7 +185,20 @@ void TApplication::HandleMessage() {
     HandOff::CheckSynchronize();
     PaintForms();
     if (terminated_) return;
-    Dispatch(backend->WaitEvent());
+    std::uint32_t due = 0;
+    if (!TTimer::NextDue(due)) {
+        Dispatch(backend->WaitEvent());
+        return;
+    }
+    // A timer is on: look for input in short steps until it is due.
+    TInputEvent event;
+    if (backend->PollEvent(event)) {
+        Dispatch(event);
+    } else if (due > 0) {
+        HandOff::WaitForRequest(std::min<std::uint32_t>(due, 10));
+        HandOff::CheckSynchronize();
+    }
+    TTimer::RunDue();
 }
 
 void TApplication::Run() {

@@ -241,6 +241,11 @@ void TForm::SetCaptureControl(TControl* control) {
 }
 
 void TForm::DispatchInput(const TInputEvent& e) {
+    if (e.kind == TEventKind::evKeyDown || e.kind == TEventKind::evKeyUp) {
+        const TKeyEvent& handler = e.kind == TEventKind::evKeyDown ? OnKeyDown : OnKeyUp;
+        if (handler) handler(this, TKeyPress{e.key, e.physicalKey, e.text, e.repeat, e.shift});
+        return;
+    }
     TControl* target = capture_;
     if (!target) target = ControlAtPos({e.x, e.y});
     if (!target) target = this;

@@ -23,6 +23,7 @@ enum class TPosition { poDesigned, poDesktopCenter };
 enum class TFormBorderStyle { bsDialog, bsSingle, bsSizeable, bsNone };
 
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+using TKeyEvent = std::function<void(TObject* sender, const TKeyPress& key)>;
 
 // Where a window of that outer size goes when centred on the desktop:
 // (desktop width - window width) div 2 and the same for the height, each
@@ -57,6 +58,9 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnDestroy;
     TCloseEvent OnClose;
+    // Every key pressed or released while the window has the keyboard.
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
 
     // Runs OnCreate; an exception there is reported by the application and
     // creation goes on.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -48,5 +49,18 @@ inline constexpr TKeyCode vkOemPlus = 0xBB;  // the key of '=' and '+'
 inline constexpr TKeyCode vkOemComma = 0xBC;
 inline constexpr TKeyCode vkOemMinus = 0xBD;
 inline constexpr TKeyCode vkOemPeriod = 0xBE;
+
+// A key press or release as a form receives it.
+struct TKeyPress {
+    TKeyCode key = 0;
+    // The key by its place on the keyboard, whatever layout is active: the
+    // capital letter or digit the key carries on the US layout; 0 for others.
+    TKeyCode physicalKey = 0;
+    // What the press types (UTF-8); empty for a release.
+    std::string text;
+    // A press the keyboard repeats while the key is held.
+    bool repeat = false;
+    TShiftState shift = 0;
+};
 
 }  // namespace platform

@@ -117,12 +117,13 @@ TEST_F(WindowLayout, ThePanelShowsThePhotographBeforeAnyPress) {
 
 // --- the name label ------------------------------------------------------------------------------
 
-// The ink of everything drawn in the free area below the letters and left of
-// the writing panel, where only the label lives.
+// The ink of everything drawn below the letters, from 20 pixels left of the
+// label to the writing panel, where only the label lives (the practice
+// control stands further left).
 TRect InkBelowTheLetters(const TSurface& buffer) {
     TRect ink{1 << 20, 1 << 20, -1, -1};
     for (int y = 106; y < 182; ++y)
-        for (int x = 0; x < 494; ++x)
+        for (int x = 150; x < 494; ++x)
             if (buffer.Pixel(x, y) != clBtnFace) {
                 ink.Left = std::min(ink.Left, x);
                 ink.Top = std::min(ink.Top, y);

@@ -1,0 +1,201 @@
+// Practice in the window: "listen and find" asks with a letter's recording,
+// "watch and find" with its handwriting; the learner answers with a letter
+// button or key. The rules of a round and the progress file are in practice/.
+#include <ctime>
+
+#include "alphabet/Texts.h"
+#include "alphabet/Unit1.h"
+#include "letters/AnimationFiles.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/TimeSource.h"
+#include "platform/graphics/Bitmap.h"
+#include "sound/Pronunciation.h"
+
+namespace alphabet {
+
+using namespace platform;
+using practice::TAnswerResult;
+using practice::TRound;
+using practice::TRoundKind;
+
+namespace {
+
+// The free area below the letters (the group box ends at 105) and left of
+// the name label (at 170), in the description's pixels.
+constexpr TRect kListenButton{8, 112, 8 + 110, 112 + 24};
+constexpr TRect kWatchButton{8, 144, 8 + 110, 144 + 24};
+constexpr TPoint kScore{124, 131};
+// Under each button, in the 11 pixels before the next row.
+constexpr int kBarGap = 2, kBarHeight = 3;
+
+}  // namespace
+
+void TForm1::CreatePracticeControls() {
+    const auto button = [this](const TRect& r, const std::string& caption) {
+        auto* b = new TPushButton(this);
+        b->SetParent(this);
+        b->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+        b->Font().SetName("Arial");
+        b->Font().SetSize(8);
+        b->Font().SetColor(clBlack);
+        b->Font().SetStyle(0);
+        b->Font().SetCharset(DEFAULT_CHARSET);
+        b->SetCaption(Utf8ToWin1251(caption));
+        return b;
+    };
+    ListenButton = button(kListenButton, ListenCaption);
+    WatchButton = button(kWatchButton, WatchCaption);
+    ListenButton->OnClick = [this](TObject*) { StartRound(TRoundKind::rkListen); };
+    WatchButton->OnClick = [this](TObject*) { StartRound(TRoundKind::rkWatch); };
+
+    ScoreLabel = new TLabel(this);
+    ScoreLabel->SetParent(this);
+    ScoreLabel->SetLeft(kScore.X);
+    ScoreLabel->SetTop(kScore.Y);
+    ScoreLabel->Font().SetName("Arial");
+    ScoreLabel->Font().SetSize(9);
+    ScoreLabel->Font().SetColor(clMaroon);
+    ScoreLabel->Font().SetCharset(DEFAULT_CHARSET);
+    ScoreLabel->SetCaption("");
+    ScoreLabel->SetVisible(false);
+
+    for (int i = 0; i < LetterCount; ++i) {
+        auto* bar = new TBoxBar(this);
+        bar->SetParent(GroupBox1);
+        const TImage& b = *LetterImages[i];
+        bar->SetBounds(b.Left(), b.Top() + b.Height() + kBarGap, b.Width(), kBarHeight);
+        BoxBars[i] = bar;
+    }
+
+    PauseTimer = new TTimer(this);
+    PauseTimer->SetInterval(PauseMs);
+    PauseTimer->OnTimer = [this](TObject*) { NextQuestion(); };
+}
+
+void TForm1::StartRound(TRoundKind kind) {
+    // A window whose creation failed part-way has no practice.
+    if (PauseTimer == nullptr) return;
+    const bool same = round_ && round_->Kind() == kind;
+    EndRound();
+    // The running round's button stops it.
+    if (same) return;
+    if (!progress_) {
+        progress_ = std::make_unique<practice::TProgressStore>(practice::TProgressStore::DefaultFolder());
+        boxes_ = progress_->Load();
+        drawer_ = std::make_unique<practice::TQuestionDrawer>(
+            static_cast<std::uint32_t>(std::time(nullptr)) ^ TimeSource().Milliseconds());
+    }
+    practice::TQuestionDrawer::TLetterSet allowed;
+    for (int i = 0; i < LetterCount; ++i)
+        allowed[i] = kind == TRoundKind::rkListen || FileExists(AnimationFile(i));
+    round_ = std::make_unique<TRound>(kind, boxes_, *drawer_, allowed);
+    if (round_->Finished()) {
+        round_.reset();
+        return;
+    }
+    SetPracticeCaptions();
+    ShowBoxes();
+    for (TBoxBar* bar : BoxBars) bar->SetVisible(true);
+    ScoreLabel->SetVisible(true);
+    AskQuestion();
+}
+
+void TForm1::HideResult() {
+    for (TBoxBar* bar : BoxBars)
+        if (bar != nullptr) bar->SetVisible(false);
+}
+
+void TForm1::EndRound() {
+    if (!round_) return HideResult();
+    PauseTimer->SetEnabled(false);
+    ReleaseMissed();
+    // The result stays beside the control until the next round; a round
+    // played to its end leaves the boxes showing too, until the next letter
+    // or Escape.
+    ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
+    const bool completed = round_->Finished();
+    round_.reset();
+    if (!completed) HideResult();
+    SetPracticeCaptions();
+}
+
+void TForm1::SetPracticeCaptions() {
+    const bool listening = round_ && round_->Kind() == TRoundKind::rkListen;
+    const bool watching = round_ && round_->Kind() == TRoundKind::rkWatch;
+    ListenButton->SetCaption(Utf8ToWin1251(listening ? StopCaption : ListenCaption));
+    WatchButton->SetCaption(Utf8ToWin1251(watching ? StopCaption : WatchCaption));
+}
+
+void TForm1::ShowBoxes() {
+    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetBox(boxes_.Box(i));
+}
+
+void TForm1::ShowAnimation(int letter) {
+    const std::string path = AnimationFile(letter);
+    if (!FileExists(path)) return;
+    GifImage->Picture().LoadFromFile(path);
+    shownLetter_ = letter;
+}
+
+void TForm1::AskQuestion() {
+    const int q = round_->Question();
+    ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
+    if (NameLabel != nullptr) NameLabel->SetCaption(QuestionLabel);
+    if (round_->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
+    else ShowAnimation(q);
+}
+
+void TForm1::RoundPress(int letter) {
+    PictureName = PressedPictureName(letter);
+    LetterImages[letter]->Picture().Bitmap().LoadFromResourceName(PictureName);
+}
+
+void TForm1::RoundRelease(int letter) {
+    PictureName = ReleasedPictureName(letter);
+    LetterImages[letter]->Picture().Bitmap().LoadFromResourceName(PictureName);
+}
+
+void TForm1::ReleaseMissed() {
+    if (missedShown_ < 0) return;
+    const int letter = missedShown_;
+    missedShown_ = -1;
+    RoundRelease(letter);
+}
+
+void TForm1::RoundClick(int letter) {
+    RoundRelease(letter);
+    if (round_->Waiting()) return;
+    const int q = round_->Question();
+    const TAnswerResult result = round_->Answer(letter);
+    progress_->Save(boxes_);
+    ShowBoxes();
+    ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
+    if (result == TAnswerResult::arTryAgain) {
+        // The sign on the chosen button: its bar turns black until the
+        // question is answered; then the question again.
+        BoxBars[letter]->MarkWrong();
+        if (round_->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
+        else ShowAnimation(q);
+        return;
+    }
+    if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[q]);
+    if (result == TAnswerResult::arMissed) {
+        missedShown_ = q;
+        RoundPress(q);
+    }
+    ShowAnimation(q);
+    sound::SpeakLetter(q);
+    PauseTimer->SetEnabled(true);
+}
+
+void TForm1::NextQuestion() {
+    PauseTimer->SetEnabled(false);
+    if (!round_) return;
+    ReleaseMissed();
+    round_->Next();
+    ShowBoxes();
+    if (round_->Finished()) return EndRound();
+    AskQuestion();
+}
+
+}  // namespace alphabet

@@ -1,0 +1,61 @@
+#include "alphabet/PracticeControls.h"
+
+#include <algorithm>
+
+#include "practice/Boxes.h"
+
+namespace alphabet {
+
+using namespace platform;
+
+TPushButton::TPushButton(TComponent* owner) : TGraphicControl(owner) {}
+
+void TPushButton::Paint(TCanvas& canvas) {
+    const TRect r = ClientRect();
+    canvas.Brush = TBrush{clBtnFace, TBrushStyle::bsSolid};
+    canvas.FillRect(r);
+    // Light above and left, shadow below and right: a raised face.
+    canvas.Brush.Color = clWhite;
+    canvas.FillRect({0, 0, r.Right - 1, 1});
+    canvas.FillRect({0, 0, 1, r.Bottom - 1});
+    canvas.Brush.Color = RGB(0x80, 0x80, 0x80);
+    canvas.FillRect({1, r.Bottom - 2, r.Right - 1, r.Bottom - 1});
+    canvas.FillRect({r.Right - 2, 1, r.Right - 1, r.Bottom - 1});
+    canvas.Brush.Color = clBlack;
+    canvas.FillRect({0, r.Bottom - 1, r.Right, r.Bottom});
+    canvas.FillRect({r.Right - 1, 0, r.Right, r.Bottom});
+    canvas.Font().Assign(Font());
+    canvas.Brush.Style = TBrushStyle::bsClear;
+    const TSize text = canvas.TextExtent(Caption());
+    canvas.TextOut((r.Width() - text.cx) / 2, (r.Height() - text.cy) / 2, Caption());
+}
+
+TBoxBar::TBoxBar(TComponent* owner) : TGraphicControl(owner) {
+    SetVisible(false);
+    SetEnabled(false);  // the mouse goes to the button above, never here
+}
+
+TColor TBoxBar::BoxColour(int box) {
+    static constexpr TColor colours[] = {RGB(0xC8, 0x28, 0x28), RGB(0xE8, 0x78, 0x20), RGB(0xE0, 0xC0, 0x20),
+                                         RGB(0x90, 0xC8, 0x30), RGB(0x20, 0x98, 0x40)};
+    return colours[std::clamp(box, practice::FirstBox, practice::TopBox) - practice::FirstBox];
+}
+
+void TBoxBar::SetBox(int box) {
+    if (box == box_ && !wrong_) return;
+    box_ = box;
+    wrong_ = false;
+    Invalidate();
+}
+
+void TBoxBar::MarkWrong() {
+    wrong_ = true;
+    Invalidate();
+}
+
+void TBoxBar::Paint(TCanvas& canvas) {
+    canvas.Brush = TBrush{wrong_ ? clBlack : BoxColour(box_), TBrushStyle::bsSolid};
+    canvas.FillRect(ClientRect());
+}
+
+}  // namespace alphabet

@@ -1,0 +1,37 @@
+// The controls practice adds to the window: a push button with a text, and
+// the thin bar under a letter button that shows its box by colour.
+#pragma once
+
+#include "platform/controls/Controls.h"
+
+namespace alphabet {
+
+// A raised button with its caption centred; a left click on it calls OnClick
+// (the press and release rules of every control).
+class TPushButton : public platform::TGraphicControl {
+public:
+    explicit TPushButton(platform::TComponent* owner);
+    std::string ClassName() const override { return "TPushButton"; }
+    void Paint(platform::TCanvas& canvas) override;
+};
+
+// Box 1 to 5 in colours from red (new) to green (known).
+class TBoxBar : public platform::TGraphicControl {
+public:
+    explicit TBoxBar(platform::TComponent* owner);
+    std::string ClassName() const override { return "TBoxBar"; }
+    // Shows the box's colour (and ends the wrong answer's mark).
+    void SetBox(int box);
+    int Box() const { return box_; }
+    // The sign of a wrong answer on this letter: black until SetBox.
+    void MarkWrong();
+    bool MarkedWrong() const { return wrong_; }
+    void Paint(platform::TCanvas& canvas) override;
+    static platform::TColor BoxColour(int box);
+
+private:
+    int box_ = 1;
+    bool wrong_ = false;
+};
+
+}  // namespace alphabet

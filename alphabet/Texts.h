@@ -1,0 +1,22 @@
+// The texts the window shows beyond its described ones, in Russian like the
+// window's own, all in one table (UTF-8).
+#pragma once
+
+#include <string>
+
+namespace alphabet {
+
+// The message box that F1 shows: its caption and the list of keys.
+extern const std::string KeysHelpCaption;
+extern const std::string KeysHelpText;
+
+// The practice control's two buttons, and what the running round's button reads.
+extern const std::string ListenCaption;
+extern const std::string WatchCaption;
+extern const std::string StopCaption;
+// The name label while a question waits for its answer.
+extern const std::string QuestionLabel;
+// "3 / 10": right answers out of the round's questions.
+std::string ScoreText(int score, int questions);
+
+}  // namespace alphabet

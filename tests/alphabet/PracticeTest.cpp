@@ -1,0 +1,206 @@
+// Practice in the window, in virtual time: a whole "listen and find" round
+// with right, once-wrong and twice-wrong answers (what is shown and played at
+// each step, the score, the box bars and the progress file it leaves), a
+// "watch and find" question that names nothing before its answer, and the
+// control and Escape that start and end rounds.
+#include <stdlib.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/TimeSource.h"
+#include "practice/ProgressFormat.h"
+#include "tests/alphabet/AlphabetWindow.h"
+
+using namespace platform;
+using namespace alphabettest;
+
+namespace {
+
+class Practice : public AlphabetWindow {
+protected:
+    void SetUp() override {
+        SetTimeSource(&clock);
+        AlphabetWindow::SetUp();
+        const char* data = getenv("XDG_DATA_HOME");
+        savedData = data ? std::optional<std::string>(data) : std::nullopt;
+        setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
+        // Not a GIF: "watch and find" would ask it and meet the engine's error box.
+        fs::remove("Gifs/8.gif");
+        ShowWindow();
+    }
+    void TearDown() override {
+        AlphabetWindow::TearDown();
+        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+        SetTimeSource(nullptr);
+    }
+    void PressKey(TKeyCode code) {
+        backend->PostEvent({.kind = TEventKind::evKeyDown, .window = form->Window()->Id(), .key = code});
+        backend->PostEvent({.kind = TEventKind::evKeyUp, .window = form->Window()->Id(), .key = code});
+        HandleQueued();
+    }
+    void Pause() {
+        clock.Advance(alphabet::TForm1::PauseMs);
+        HandleQueued();
+    }
+    std::string Name(int letter) const { return CharsetToUtf8(alphabet::LetterNames[letter], GREEK_CHARSET); }
+    std::string Score() const { return form->ScoreLabel->Visible() ? LabelText(*form->ScoreLabel) : "hidden"; }
+    // The colour drawn under a button, where its box bar is.
+    TColor Bar(int letter) const {
+        const TPoint b = ButtonOrigin(letter);
+        return Pixel(b.X + 14, b.Y + 31);
+    }
+    // The one recording started since the last look, as a letter; -1 for none.
+    int HeardLetter() {
+        const auto sounds = NewSounds();
+        if (sounds.size() != 1) return -1;
+        for (int i = 0; i < alphabet::LetterCount; ++i)
+            if (sounds[0] == alphabet::PronunciationName(i)) return i;
+        return -1;
+    }
+    std::string ProgressText() const {
+        std::ifstream in(fs::current_path() / "data" / "lirvane" / "progress.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    TVirtualClock clock{1000};
+    std::optional<std::string> savedData;
+};
+
+TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
+    practice::TLetterBoxes expected;  // a first start: all in the first box
+    PressKey(vkF1 + 1);
+    ASSERT_NE(form->Round(), nullptr);
+    EXPECT_EQ(Score(), "0 / 10");
+    EXPECT_EQ(Bar(0), alphabet::TBoxBar::BoxColour(1));
+
+    // 1: right at the first try.
+    int q = HeardLetter();
+    ASSERT_GE(q, 0);
+    EXPECT_EQ(LabelText(*Label()), "?");
+    Click(q);
+    EXPECT_EQ(LabelText(*Label()), Name(q));
+    EXPECT_EQ(HeardLetter(), q);
+    EXPECT_EQ(Score(), "1 / 10");
+    expected.Promote(q);
+    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(2));
+    EXPECT_EQ(practice::ParseProgress(ProgressText()), expected);
+    // An answer during the pause is not taken.
+    Click((q + 1) % 24);
+    EXPECT_EQ(HeardLetter(), -1);
+    Pause();
+
+    // 2: wrong, then right.
+    const int previous = q;
+    q = HeardLetter();
+    ASSERT_GE(q, 0);
+    EXPECT_NE(q, previous);
+    EXPECT_EQ(LabelText(*Label()), "?");
+    const int wrong = (q + 1) % 24;
+    Click(wrong);
+    EXPECT_EQ(LabelText(*Label()), "?");
+    EXPECT_EQ(HeardLetter(), q);  // the question again
+    EXPECT_EQ(Bar(wrong), clBlack);
+    EXPECT_EQ(ButtonShows(wrong), "released");
+    Click(q);
+    EXPECT_EQ(LabelText(*Label()), Name(q));
+    EXPECT_EQ(HeardLetter(), q);
+    EXPECT_EQ(Score(), "1 / 10");
+    expected.SendBack(q);
+    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(1));
+    EXPECT_NE(Bar(wrong), clBlack);
+    Pause();
+
+    // 3: wrong twice: missed, and the right letter shown pressed until the next.
+    q = HeardLetter();
+    ASSERT_GE(q, 0);
+    Click((q + 1) % 24);
+    EXPECT_EQ(HeardLetter(), q);
+    Click((q + 2) % 24);
+    EXPECT_EQ(LabelText(*Label()), Name(q));
+    EXPECT_EQ(ButtonShows(q), "pressed");
+    EXPECT_EQ(HeardLetter(), q);
+    EXPECT_EQ(Score(), "1 / 10");
+    expected.SendBack(q);
+    EXPECT_EQ(practice::ParseProgress(ProgressText()), expected);
+    Pause();
+    EXPECT_EQ(ButtonShows(q), "released");
+
+    // 4 to 10: right, the keyboard's way for a change.
+    for (int n = 4; n <= 10; ++n) {
+        SCOPED_TRACE(n);
+        q = HeardLetter();
+        ASSERT_GE(q, 0);
+        EXPECT_EQ(LabelText(*Label()), "?");
+        const char place = "ABGDEZHUIKLMNJOPRSTYFXCV"[q];
+        backend->PostEvent({.kind = TEventKind::evKeyDown, .window = form->Window()->Id(), .physicalKey = TKeyCode(place)});
+        backend->PostEvent({.kind = TEventKind::evKeyUp, .window = form->Window()->Id(), .physicalKey = TKeyCode(place)});
+        HandleQueued();
+        EXPECT_EQ(LabelText(*Label()), Name(q));
+        EXPECT_EQ(HeardLetter(), q);
+        expected.Promote(q);
+        Pause();
+    }
+    // The round is over; the result and the boxes stay; the file holds every answer.
+    EXPECT_EQ(form->Round(), nullptr);
+    EXPECT_EQ(Score(), "8 / 10");
+    EXPECT_EQ(HeardLetter(), -1);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), alphabet::TBoxBar::BoxColour(expected.Box(i))) << i;
+    EXPECT_EQ(practice::ParseProgress(ProgressText()), expected);
+    // Outside a round a click is a click again, and the boxes go.
+    Click(5);
+    EXPECT_EQ(LabelText(*Label()), Name(5));
+    EXPECT_EQ(HeardLetter(), 5);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), clBtnFace) << i;
+    EXPECT_EQ(Score(), "8 / 10");
+}
+
+TEST_F(Practice, AWatchAndFindQuestionNamesNothingBeforeItsAnswer) {
+    PressKey(vkF1 + 2);
+    ASSERT_NE(form->Round(), nullptr);
+    const int q = form->Round()->Question();
+    const std::map<int, std::string> colours{{4, "red"}, {5, "green"}, {6, "blue"}, {9, "green"}, {17, "blue"}};
+    ASSERT_TRUE(colours.count(q)) << q;  // only letters with an animation are asked
+    EXPECT_EQ(PanelShows(), colours.at(q));
+    EXPECT_EQ(LabelText(*Label()), "?");
+    EXPECT_EQ(HeardLetter(), -1);
+    // A wrong answer: still no name and no sound; the handwriting again.
+    const TGraphic* shown = form->GifImage->Picture().Graphic();
+    Click(q == 0 ? 1 : 0);
+    EXPECT_EQ(LabelText(*Label()), "?");
+    EXPECT_EQ(HeardLetter(), -1);
+    EXPECT_NE(form->GifImage->Picture().Graphic(), shown);
+    Click(q);
+    EXPECT_EQ(LabelText(*Label()), Name(q));
+    EXPECT_EQ(HeardLetter(), q);
+}
+
+TEST_F(Practice, TheControlAndEscapeStartAndEndRounds) {
+    const TPoint listen{8 + 55, 112 + 12}, watch{8 + 55, 144 + 12};
+    const auto click = [&](TPoint p) {
+        Post(TEventKind::evMouseDown, p);
+        Post(TEventKind::evMouseUp, p);
+        HandleQueued();
+    };
+    click(listen);
+    ASSERT_NE(form->Round(), nullptr);
+    EXPECT_EQ(form->Round()->Kind(), practice::TRoundKind::rkListen);
+    click(listen);  // its own button stops it
+    EXPECT_EQ(form->Round(), nullptr);
+    EXPECT_EQ(Score(), "0 / 10");
+    click(watch);
+    ASSERT_NE(form->Round(), nullptr);
+    EXPECT_EQ(form->Round()->Kind(), practice::TRoundKind::rkWatch);
+    click(listen);  // the other kind starts afresh
+    ASSERT_NE(form->Round(), nullptr);
+    EXPECT_EQ(form->Round()->Kind(), practice::TRoundKind::rkListen);
+    PressKey(vkEscape);
+    EXPECT_EQ(form->Round(), nullptr);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), clBtnFace) << i;
+    EXPECT_TRUE(NewBoxes().empty());
+}
+
+}  // namespace
