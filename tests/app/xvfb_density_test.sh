@@ -8,6 +8,8 @@
 # writing panel animates over its whole scaled area.
 #
 # Usage: xvfb_density_test.sh LIRVANE_BINARY SOURCE_DIR
+# With LIRVANE_SCREENSHOT_DIR set, the window at 200% goes there as
+# screenshot-200.png (the README's picture).
 set -euo pipefail
 
 binary=$(realpath "$1")
@@ -75,7 +77,10 @@ measure() {  # dpi
   differ "$work/panel_a.png" "$work/panel_b.png" || fail "dpi $dpi: the panel does not animate"
   corner=$(convert "$work/panel_b.png" -format "%[hex:p{$((pw - 6)),$((ph - 6))}]" info:)
   [ "${corner:0:6}" != D4D0C8 ] || fail "dpi $dpi: the panel's picture does not reach its scaled corner"
-  [ "$dpi" != 192 ] || cp "$work/shot.png" "$work/shot192.png"
+  if [ "$dpi" = 192 ] && [ -n "${LIRVANE_SCREENSHOT_DIR:-}" ]; then
+    sleep 2  # the letter half written
+    import -window "$wid" "$LIRVANE_SCREENSHOT_DIR/screenshot-200.png" 2>/dev/null
+  fi
   kill "$pid"; wait "$pid" 2>/dev/null || true; pid=
 }
 
@@ -86,5 +91,4 @@ for dpi in 120 144 192; do
   python3 -c "import sys; want = $base_rows * $factor; sys.exit(0 if abs($rows - want) <= 0.15 * want + 2 else 1)" \
     || fail "dpi $dpi: the label's text is $rows px tall, not about $base_rows x $factor"
 done
-[ -z "${LIRVANE_SCREENSHOT_DIR:-}" ] || cp "$work/shot192.png" "$LIRVANE_SCREENSHOT_DIR/screenshot-200.png"
 echo "every density: the window, its buttons, label and panel scaled as one"

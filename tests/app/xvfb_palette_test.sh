@@ -5,6 +5,8 @@
 # the engine dithers to on such a display.
 #
 # Usage: xvfb_palette_test.sh LIRVANE_BINARY SOURCE_DIR
+# With LIRVANE_SCREENSHOT_DIR set, the window goes there as
+# screenshot-8bit.png (the README's picture).
 set -euo pipefail
 
 binary=$(realpath "$1")
