@@ -228,6 +228,7 @@ private:
         if (!probe) Fail("Cannot create a window");
         probe_ = std::make_unique<TSdlWindow>(probe, live_);
         if (const TX11Window* x11 = probe_->X11()) {
+            TX11Window::KeepGoingOnErrors();
             if (const int ppi = x11->ResourcePixelsPerInch()) ppi_ = ppi;
             if (const unsigned long visual = x11->DefaultPaletteVisualId()) {
                 paletteDepth_ = x11->ScreenDepth();

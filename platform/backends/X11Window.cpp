@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/backends/Surface.h"
@@ -111,6 +112,16 @@ void TX11Window::SetName(const std::string& utf8) {
 }
 
 void TX11Window::Sync() const { XSync(state_->display, False); }
+
+void TX11Window::KeepGoingOnErrors() {
+    XSetErrorHandler([](::Display* display, XErrorEvent* error) -> int {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+        char text[256] = {};
+        XGetErrorText(display, error->error_code, text, sizeof text);
+        std::fprintf(stderr, "X error: %s (request %d)\n", text, error->request_code);
+        return 0;
+    });
+}
 
 unsigned long TX11Window::DefaultPaletteVisualId() const {
     ::Visual* visual = DefaultVisual(state_->display, DefaultScreen(state_->display));
@@ -223,6 +234,7 @@ TX11Window::~TX11Window() = default;
 void TX11Window::SetClass(const std::string&) {}
 void TX11Window::SetName(const std::string&) {}
 void TX11Window::Sync() const {}
+void TX11Window::KeepGoingOnErrors() {}
 unsigned long TX11Window::DefaultPaletteVisualId() const { return 0; }
 int TX11Window::ScreenDepth() const { return 0; }
 void TX11Window::Sync() const { XSync(state_->display, False); }

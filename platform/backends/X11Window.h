@@ -34,6 +34,13 @@ public:
     // UTF-8 _NET_WM_NAME SDL sets: SDL types WM_NAME's UTF-8 bytes as STRING.
     void SetName(const std::string& utf8);
 
+    // Keeps the program alive through the X errors a window that has just
+    // gone brings: SDL wakes its event loop from other threads by sending an
+    // event to a window, which may be destroyed meanwhile. The X library's
+    // own handler ends the program on any error; this one notes the others
+    // on standard error and goes on.
+    static void KeepGoingOnErrors();
+
     // Waits until the server has handled every request and sent every event
     // so far.
     void Sync() const;
