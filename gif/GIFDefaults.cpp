@@ -25,6 +25,7 @@ bool GIFImageRenderOnLoad = false;
 bool GIFImageOptimizeOnStream = false;
 std::uint16_t CF_GIF = 0;
 std::int64_t GIFImageMaxPixelBytes = std::int64_t{1} << 30;
+std::int64_t GIFImageMaxScreenBytes = std::int64_t{512} << 20;
 
 namespace {
 

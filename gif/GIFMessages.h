@@ -43,6 +43,7 @@ enum TGIFMessage {
     sListIndex,
     sScanLineIndex,
     sResourceNotFound,
+    sScreenLimit,
 };
 
 // The text from the string table; a program that lacks the table still gets

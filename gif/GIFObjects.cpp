@@ -4,6 +4,7 @@
 #include <new>
 
 #include "gif/GIFImage.h"
+#include "gif/GIFInternal.h"
 #include "gif/GIFMessages.h"
 #include "gif/LZWDecoder.h"
 #include "gif/Painter.h"
@@ -415,6 +416,18 @@ void TGIFImage::ReservePixels(std::int64_t bytes) {
         throw GIFException(GIFMessage(sPixelLimit, {platform::IntToStr(pixelBytes_ + bytes),
                                                     platform::IntToStr(GIFImageMaxPixelBytes)}));
     pixelBytes_ += bytes;
+}
+
+void CheckScreenBytes(std::int64_t width, std::int64_t height) {
+    // The image's bitmap (or the caller's canvas) and the painter's compose,
+    // restore and background buffers, 32 bits a pixel each.
+    constexpr std::int64_t kSurfaces = 4, kBytesPerPixel = 4;
+    const std::int64_t bytes = kSurfaces * kBytesPerPixel * std::max<std::int64_t>(width, 0) *
+                               std::max<std::int64_t>(height, 0);
+    if (bytes > GIFImageMaxScreenBytes)
+        throw GIFException(GIFMessage(sScreenLimit, {platform::IntToStr(bytes), platform::IntToStr(width),
+                                                     platform::IntToStr(height),
+                                                     platform::IntToStr(GIFImageMaxScreenBytes)}));
 }
 
 void TGIFImage::ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw) {

@@ -56,6 +56,7 @@
 //   code-window         Bits a runaway code would find beyond the sub-block
 //                       window read as 0, not as whatever memory follows.
 //                       GifFixtures.FuzzerFindingsDecodeAlikeOnBothPaths
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -145,6 +146,7 @@ void TGIFHeader::LoadFromStream(TStream& stream) {
     std::uint8_t lsd[7];
     ReadExact(stream, lsd, 7);
     descriptor_ = {Word(lsd), Word(lsd + 2), lsd[4], lsd[5], lsd[6]};
+    CheckScreenBytes(descriptor_.ScreenWidth, descriptor_.ScreenHeight);
     if (descriptor_.PackedFields & 0x80)
         colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     else
@@ -200,6 +202,11 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
         }
         Warning(gsWarning, GIFMessage(sScreenSizeExceeded));
     }
+    // Leniency frame-beyond-screen grows the screen to this frame once all are
+    // read; the surfaces of that screen must fit before its pixels are made.
+    if (image_)
+        CheckScreenBytes(std::max<std::int64_t>(image_->Width(), std::min(descriptor_.Left + descriptor_.Width, 0xFFFF)),
+                         std::max<std::int64_t>(image_->Height(), std::min(descriptor_.Top + descriptor_.Height, 0xFFFF)));
     if (descriptor_.PackedFields & 0x80) colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     Decompress(stream);
     if (GIFImageRenderOnLoad) GetBitmap();

@@ -53,6 +53,16 @@ extern std::uint16_t CF_GIF;
 // asking for more fails with GIFException before anything is allocated, so a
 // few hostile bytes cannot demand gigabytes. 1 GiB by default.
 extern std::int64_t GIFImageMaxPixelBytes;
+// The most bytes the drawing surfaces of one image may take together: four
+// 32-bit surfaces of the logical screen's size (the image's bitmap or the
+// caller's canvas, the painter's compose, restore and background buffers).
+// The frames' indices are small beside them, so a screen of a few bytes in the
+// header would otherwise ask for gigabytes. A file whose screen (or a frame
+// growing it) needs more fails with GIFException as soon as that size is read,
+// and a painter asked for a larger area fails before it allocates. 512 MiB by
+// default: an 8000 x 8000 screen (about 977 MiB) is refused, a 3840 x 2160
+// photograph (about 127 MiB) plays.
+extern std::int64_t GIFImageMaxScreenBytes;
 
 // Engine start-up and shut-down; each runs once per process, a repeat does
 // nothing. StartUp registers TGIFImage for ".gif" files and the "GIF Image"

@@ -2,6 +2,7 @@
 // first frame for a caller who asks the image for one bitmap), Pack, and the
 // image's transparency query.
 #include "gif/GIFImage.h"
+#include "gif/GIFInternal.h"
 #include "gif/Painter.h"
 #include "platform/graphics/Bitmap.h"
 
@@ -19,6 +20,7 @@ TBitmap* TGIFImage::CreateImageBitmap() {
 TBitmap* TGIFImage::GetBitmap() {
     if (images_->Count() == 0) return nullptr;
     if (imageBitmap_) return imageBitmap_.get();
+    CheckScreenBytes(Width(), Height());
     TBitmap* bitmap = CreateImageBitmap();
     TGIFSubImage* first = images_->GetImage(0);
     if (first->Width() == Width() && first->Height() == Height()) {
@@ -34,6 +36,7 @@ TBitmap* TGIFImage::GetBitmap() {
 
 TBitmap* TGIFImage::NewBitmap() {
     if (imageBitmap_) return imageBitmap_.get();
+    CheckScreenBytes(Width(), Height());
     TBitmap* bitmap = CreateImageBitmap();
     bitmap->SetPalette(platform::CopyPalette(GetPalette()));
     bitmap->SetHeight(Height());

@@ -5,6 +5,7 @@
 #include "gif/Painter.h"
 
 #include "gif/GIFExtensions.h"
+#include "gif/GIFInternal.h"
 #include "platform/core/Threads.h"
 
 namespace gif {
@@ -36,6 +37,8 @@ TGIFPainter* TGIFImage::InternalPaint(PGIFPainter slot, platform::TCanvas& canva
         options.Exclude(goAsync);
         options.Exclude(goAnimate);
     }
+    // The painter's buffers take the area's size; refused before any is made.
+    CheckScreenBytes(rect.Width(), rect.Height());
     auto* painter = new TGIFPainter(slot, this, &canvas, rect, options);
     PainterList.Add(painter);
     painter->OnAnimationStart = OnAnimationStart;

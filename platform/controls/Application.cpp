@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 #include "platform/backends/SdlBackend.h"
 #include "platform/controls/MessageForm.h"
@@ -114,6 +115,9 @@ void TApplication::HandleException(TObject*) {
     } catch (const EDisplayError& e) {
         FailDisplay(e);
     } catch (const EAbort&) {
+    } catch (const std::bad_alloc&) {
+        // The library's name for it means nothing to the learner.
+        ShowException(EOutOfMemory(SOutOfMemory));
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {

@@ -40,6 +40,10 @@ class EOSError : public Exception { using Exception::Exception; };
 // can be seen, so it cannot go on.
 class EDisplayError : public EOSError { using EOSError::EOSError; };
 
+// The platform's text for memory that could not be had: what the learner sees
+// of any allocation that failed, whatever library it failed in.
+inline constexpr const char* SOutOfMemory = "Out of memory";
+
 // Raises EAbort with an empty message.
 [[noreturn]] void Abort();
 

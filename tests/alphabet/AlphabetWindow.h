@@ -47,8 +47,9 @@ inline platform::TPoint ButtonOrigin(int letter) {
 }
 
 // A fresh folder, current while the object lives, with Gifs/ holding
-// single-frame animations for some letters, a PNG under letter 8's name and a
-// folder under letter 10's. Letter 7 has none.
+// single-frame animations for some letters, a PNG under letter 8's name, a
+// folder under letter 10's and files whose screens would need gigabytes under
+// 13's (8000 x 8000) and 14's (65535 x 65535). Letter 7 has none.
 class TScratchFolder {
 public:
     TScratchFolder() : previous_(fs::current_path()) {
@@ -59,6 +60,7 @@ public:
         const std::pair<int, const char*> files[] = {
             {4, "panel_red.gif"},  {5, "panel_green.gif"}, {6, "panel_blue.gif"},
             {9, "panel_green.gif"}, {17, "panel_blue.gif"}, {8, "png_named_gif.gif"},
+            {13, "../gif/hostile/screen_8000.gif"}, {14, "../gif/hostile/screen_65535.gif"},
         };
         for (auto [letter, file] : files)
             fs::copy_file(kFixtures / file, path_ / "Gifs" / (std::to_string(letter) + ".gif"));

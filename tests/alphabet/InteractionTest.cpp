@@ -157,6 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
                               "box Lirvane: Invalid GIF signature."},
                    {.kind = Up, .letter = 8,
                     .expect = "label Ι, ι (γιώτα); pressed none; panel green; sound LETTER_8; box none"}}},
+        // A few bytes asking for gigabytes of screen: refused before anything
+        // is allocated, one box naming the size and the limit, the panel as it was.
+        TSequence{"AnimationWhoseScreenPassesTheBudget",
+                  {{.kind = Down, .letter = 5,
+                    .expect = "label Ζ, ζ (ζήτα); pressed 5; panel green (new); sound none; box none"},
+                   {.kind = Up, .letter = 5,
+                    .expect = "label Ζ, ζ (ζήτα); pressed none; panel green; sound LETTER_5; box none"},
+                   {.kind = Down, .letter = 13,
+                    .expect = "label Ξ, ξ (ξι); pressed 13; panel green; sound none; "
+                              "box Lirvane: GIF image needs 1024000000 bytes of drawing surfaces for a screen of "
+                              "8000 x 8000 pixels; the limit is 536870912."},
+                   {.kind = Up, .letter = 13,
+                    .expect = "label Ξ, ξ (ξι); pressed none; panel green; sound LETTER_13; box none"},
+                   {.kind = Down, .letter = 14,
+                    .expect = "label Ο, ο (όμικρον); pressed 14; panel green; sound none; "
+                              "box Lirvane: GIF image needs 68717379600 bytes of drawing surfaces for a screen of "
+                              "65535 x 65535 pixels; the limit is 536870912."}}},
         TSequence{"AFolderUnderTheAnimationsName",
                   {{.kind = Down, .letter = 10,
                     .expect = "label Λ, λ (λάμδα); pressed 10; panel photograph; sound none; box none"}}}),

@@ -57,6 +57,33 @@ TEST_F(ImagePaintingTest, OneFrameDrawsAtOnceWithoutPainter) {
     EXPECT_EQ(PainterCount(*image), 0);
 }
 
+// The painter's buffers and the image's bitmap take the area's or the
+// screen's size: past the surfaces' budget neither is made.
+TEST_F(ImagePaintingTest, SurfacesPastTheBudgetAreRefusedBeforeTheyAreMade) {
+    Load(Animation(ThreeFrames()));
+    const std::string message =
+        "GIF image needs 1024000000 bytes of drawing surfaces for a screen of 8000 x 8000 pixels; "
+        "the limit is 536870912";
+    try {
+        image->Paint(screen.Canvas(), platform::Rect(0, 0, 8000, 8000), image->DrawOptions);
+        ADD_FAILURE() << "the painter was made";
+    } catch (const gif::GIFException& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_EQ(PainterCount(*image), 0);
+    EXPECT_EQ(image->ActivePainter, nullptr);
+
+    image->SetWidth(8000);
+    image->SetHeight(8000);
+    try {
+        image->GetBitmap();
+        ADD_FAILURE() << "the bitmap was made";
+    } catch (const gif::GIFException& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_EQ(image->ImageBitmap(), nullptr);
+}
+
 TEST_F(ImagePaintingTest, StopDrawEndsTheAnimationAndDropsTheBitmap) {
     Load(Animation(ThreeFrames(0)));
     DrawOnScreen();

@@ -297,12 +297,49 @@ TEST(GifReader, ProgressStartsRunsPerFrameAndEnds) {
     EXPECT_TRUE(l.progress[3].redraw);
 }
 
+TEST(GifReader, ScreensPastTheSurfaceBudgetFailWhenTheirSizeIsRead) {
+    // Four 32-bit surfaces of the screen's size against 512 MiB; the frames are 1 x 1.
+    struct Case {
+        const char* what;
+        int screenWidth, screenHeight, lastLeft, lastTop;
+        const char* error;
+        int framesRead;
+    } const cases[] = {
+        {"8000 x 8000 in the header", 8000, 8000, 0, 0,
+         "GIF image needs 1024000000 bytes of drawing surfaces for a screen of 8000 x 8000 pixels; "
+         "the limit is 536870912", 0},
+        {"65535 x 65535 in the header", 0xFFFF, 0xFFFF, 0, 0,
+         "GIF image needs 68717379600 bytes of drawing surfaces for a screen of 65535 x 65535 pixels; "
+         "the limit is 536870912", 0},
+        {"a frame that would grow the screen", 1, 1, 0xFFFE, 0xFFFE,
+         "GIF image needs 68717379600 bytes of drawing surfaces for a screen of 65535 x 65535 pixels; "
+         "the limit is 536870912", 1},
+        {"3840 x 2160 fits", 3840, 2160, 3839, 2159, "", 2},
+        {"5792 x 5792, the largest square, fits", 5792, 5792, 0, 0, "", 2},
+    };
+    for (const Case& c : cases) {
+        GifBytes g;
+        g.Header().Screen(c.screenWidth, c.screenHeight, 0x80).ColorTable(2);
+        g.Frame(1, 1, 2, {1});
+        g.Descriptor(c.lastLeft, c.lastTop, 1, 1).ImageData(2, EncodeLZW(2, {1}));
+        g.Trailer();
+        const Loaded l = Load(g.bytes);
+        EXPECT_EQ(l.error, c.error) << c.what;
+        EXPECT_EQ(l.image->Images().Count(), c.framesRead) << c.what;
+        EXPECT_EQ(l.image->PixelBytes(), c.framesRead) << c.what;
+    }
+}
+
 TEST(GifReader, HostileSizesFailBeforeAnyAllocation) {
-    // About 1 KiB: a screen of 65535 x 65535 and frames that each take it.
+    // About 1 KiB: a screen of 65535 x 65535 and frames that each take it;
+    // the surfaces' budget is lifted so that the frames' own is what stops it.
     GifBytes g;
     g.Header().Screen(0xFFFF, 0xFFFF, 0x80).ColorTable(2);
     while (g.bytes.size() < 1000) g.Descriptor(0, 0, 0, 0).ImageData(2, {0x04, 0x05});
+    const std::int64_t savedScreen = gif::GIFImageMaxScreenBytes;
+    gif::GIFImageMaxScreenBytes = INT64_MAX;
     const Loaded l = Load(g.bytes);
+    gif::GIFImageMaxScreenBytes = savedScreen;
     EXPECT_EQ(l.error, "GIF image needs 4294836225 bytes of pixel data; the limit is 1073741824");
     EXPECT_EQ(l.image->PixelBytes(), 0);
     EXPECT_EQ(l.position, 0);

@@ -29,6 +29,7 @@ TEST(GifDefaults, InitialValues) {
     EXPECT_EQ(gif::GIFImageDefaultAnimationSpeed, 100);
     EXPECT_FALSE(gif::GIFImageRenderOnLoad);
     EXPECT_EQ(gif::GIFImageMaxPixelBytes, std::int64_t{1} << 30);
+    EXPECT_EQ(gif::GIFImageMaxScreenBytes, std::int64_t{512} << 20);
     EXPECT_STREQ(gif::GIFVersions[gif::gv87a], "87a");
     EXPECT_STREQ(gif::GIFVersions[gif::gv89a], "89a");
 }

@@ -2,18 +2,35 @@
 // command name) and returns the process exit code.
 #pragma once
 
+#include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Streams.h"
 #include "platform/core/Types.h"
+
+namespace gif {
+class TGIFPainter;
+}
 
 namespace giftool {
 
-// Exit codes shared by the commands.
+// Exit codes shared by the commands (the README's table).
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitLoadFailed = 1;  // the engine refused the file
-inline constexpr int kExitCannotOpen = 2;  // the file could not be opened or bad usage
+inline constexpr int kExitLoadFailed = 1;  // the engine refused the file, or a painter ended with an error
+inline constexpr int kExitCannotOpen = 2;  // no file to read (missing, a folder), an output not written, bad usage
 inline constexpr int kExitNoDisplay = 3;   // play: no display to show the window on
+
+// The file a command reads, opened; null, after one line on standard error,
+// when it cannot be: "not a file" for a folder or a device.
+std::unique_ptr<platform::TFileStream> OpenInput(const char* command, const std::string& path);
+// The message of any error as the commands print it; a failed allocation is
+// the platform's out-of-memory text.
+std::string ErrorText(const std::exception& error);
+// Has the painter's clean-up copy the error its loop ended with into error
+// (when error is still empty). Set before the painter is started.
+void KeepPainterError(gif::TGIFPainter& painter, std::string& error);
 
 // A colour written #RRGGBB; false for anything else.
 bool ParseColour(const std::string& text, platform::TColor& colour);

@@ -75,13 +75,8 @@ int FramesCommand(const std::vector<std::string>& args) {
         std::fprintf(stderr, "lirvane-gif frames: cannot make %s: %s\n", outDir.c_str(), made.message().c_str());
         return kExitCannotOpen;
     }
-    std::unique_ptr<platform::TFileStream> stream;
-    try {
-        stream = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmOpenRead);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif frames: %s\n", e.what());
-        return kExitCannotOpen;
-    }
+    const std::unique_ptr<platform::TFileStream> stream = OpenInput("frames", path);
+    if (!stream) return kExitCannotOpen;
 
     // This thread plays the GUI thread: it runs the painter's paints and hooks.
     platform::SetMainThread();
@@ -90,8 +85,8 @@ int FramesCommand(const std::vector<std::string>& args) {
     auto image = std::make_unique<gif::TGIFImage>();
     try {
         image->LoadFromStream(*stream);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif frames: %s: %s\n", path.c_str(), e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lirvane-gif frames: %s: %s\n", path.c_str(), ErrorText(e).c_str());
         return kExitLoadFailed;
     }
     if (image->Images().Count() == 0 || image->Width() == 0 || image->Height() == 0) {
@@ -104,7 +99,7 @@ int FramesCommand(const std::vector<std::string>& args) {
     std::uint32_t lastPaint = clock.Milliseconds();
     std::uint32_t waitMs = 0;
     int written = 0, passesBegun = 1;
-    std::string failure;
+    std::string failure, painterError;
     image->OnBeforeFrame = [&](platform::TObject*) {
         const std::uint32_t now = clock.Milliseconds();
         waitMs = now - lastPaint;
@@ -129,17 +124,31 @@ int FramesCommand(const std::vector<std::string>& args) {
         if (++passesBegun > passes) static_cast<gif::TGIFPainter*>(sender)->Stop();
     };
 
-    // A lone frame is drawn at once by a synchronous painter.
-    image->Paint(target.Canvas(), platform::Rect(0, 0, image->Width(), image->Height()), image->DrawOptions);
-    clock.RunUntil([&] {
-        platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image->PainterList);
-        return locked->empty();
-    });
+    try {
+        // A lone frame is drawn at once by a synchronous painter, which raises
+        // its error here; a playing one keeps it for its clean-up to hand over.
+        gif::TGIFPainter* painter = image->InternalPaint(
+            nullptr, target.Canvas(), platform::Rect(0, 0, image->Width(), image->Height()), image->DrawOptions);
+        if (painter) {
+            KeepPainterError(*painter, painterError);
+            painter->Start();
+        }
+        clock.RunUntil([&] {
+            platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image->PainterList);
+            return locked->empty();
+        });
+    } catch (const std::exception& e) {
+        painterError = ErrorText(e);
+    }
     std::fflush(stdout);
     image.reset();
     if (!failure.empty()) {
         std::fprintf(stderr, "lirvane-gif frames: %s\n", failure.c_str());
         return kExitCannotOpen;
+    }
+    if (!painterError.empty()) {
+        std::fprintf(stderr, "lirvane-gif frames: %s: %s\n", path.c_str(), painterError.c_str());
+        return kExitLoadFailed;
     }
     return kExitOk;
 }

@@ -118,13 +118,8 @@ int InfoCommand(const std::vector<std::string>& args) {
         return kExitCannotOpen;
     }
 
-    std::unique_ptr<platform::TFileStream> stream;
-    try {
-        stream = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmOpenRead);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif info: %s\n", e.what());
-        return kExitCannotOpen;
-    }
+    const std::unique_ptr<platform::TFileStream> stream = OpenInput("info", path);
+    if (!stream) return kExitCannotOpen;
 
     gif::TGIFImage image;
     json warnings = json::array();
@@ -134,8 +129,8 @@ int InfoCommand(const std::vector<std::string>& args) {
     std::string error;
     try {
         image.LoadFromStream(*stream);
-    } catch (const platform::Exception& e) {
-        error = e.Message();
+    } catch (const std::exception& e) {
+        error = ErrorText(e);
     }
 
     json out;

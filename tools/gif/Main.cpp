@@ -31,8 +31,9 @@ const TCommand kCommands[] = {
 };
 
 constexpr const char* kExitCodes =
-    "exit codes: 0 done, 1 the engine refused the file, 2 the file cannot be opened or\n"
-    "bad usage, 3 (play) no display to show a window on\n";
+    "exit codes: 0 done, 1 the engine refused the file or its painter ended with an error,\n"
+    "2 no file to read (missing, unreadable, a folder), an output not written or bad\n"
+    "usage, 3 (play) no display to show a window on\n";
 
 // Each line of text after indent.
 void PrintIndented(std::FILE* out, const char* indent, const std::string& text) {
@@ -79,7 +80,14 @@ int main(int argc, char** argv) {
             return giftool::kExitOk;
         }
         gif::StartUp();
-        const int code = c.run(args);
+        int code;
+        try {
+            code = c.run(args);
+        } catch (const std::exception& e) {
+            // Whatever a command did not expect ends it with one line, never an abort.
+            std::fprintf(stderr, "lirvane-gif %s: %s\n", c.name, giftool::ErrorText(e).c_str());
+            code = giftool::kExitLoadFailed;
+        }
         gif::ShutDown();
         return code;
     }

@@ -30,17 +30,12 @@ constexpr int kSpeeds[] = {10, 25, 50, 100, 150, 200, 300, 500, 1000};
 
 // Loads path into image; the exit code of a failure (message written), or kExitOk.
 int Load(const std::string& path, gif::TGIFImage& image) {
-    std::unique_ptr<platform::TFileStream> stream;
-    try {
-        stream = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmOpenRead);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif play: %s\n", e.what());
-        return kExitCannotOpen;
-    }
+    const std::unique_ptr<platform::TFileStream> stream = OpenInput("play", path);
+    if (!stream) return kExitCannotOpen;
     try {
         image.LoadFromStream(*stream);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif play: %s: %s\n", path.c_str(), e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lirvane-gif play: %s: %s\n", path.c_str(), ErrorText(e).c_str());
         return kExitLoadFailed;
     }
     if (image.Images().Count() == 0 || image.Width() == 0 || image.Height() == 0) {
@@ -75,12 +70,14 @@ public:
         image_.OnAfterFrame = nullptr;
     }
 
-    void Run() {
+    // Plays until the window is closed; the error a painter ended with, if any.
+    std::string Run() {
         window_->Show();
         Start();
         platform::TBackend& backend = *platform::Backend();
         for (bool done = false; !done;) {
             platform::HandOff::CheckSynchronize();
+            if (!painterError_.empty()) break;
             const platform::TInputEvent event = backend.WaitEvent();
             switch (event.kind) {
             case platform::TEventKind::evClose: done = true; break;
@@ -89,6 +86,7 @@ public:
             default: break;
             }
         }
+        return painterError_;
     }
 
 private:
@@ -101,6 +99,7 @@ private:
         {
             platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image_.PainterList);
             if (image_.ActivePainter) {
+                KeepPainterError(*image_.ActivePainter, painterError_);
                 image_.ActivePainter->Start();
                 return;
             }
@@ -177,6 +176,7 @@ private:
     std::unique_ptr<platform::TBackendWindow> window_;
     int shown_ = 0;
     bool paused_ = false;
+    std::string painterError_;
 };
 
 }  // namespace
@@ -195,8 +195,14 @@ int PlayCommand(const std::vector<std::string>& args) {
     if (!platform::OpenDisplay()) return kExitNoDisplay;
     platform::Application.Initialize();
     platform::Application.SetTitle("lirvane-gif");
-    TPlayer(image, still, path).Run();
-    return kExitOk;
+    try {
+        const std::string painterError = TPlayer(image, still, path).Run();
+        if (painterError.empty()) return kExitOk;
+        std::fprintf(stderr, "lirvane-gif play: %s: %s\n", path.c_str(), painterError.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lirvane-gif play: %s: %s\n", path.c_str(), ErrorText(e).c_str());
+    }
+    return kExitLoadFailed;
 }
 
 }  // namespace giftool

@@ -50,19 +50,14 @@ int RenderCommand(const std::vector<std::string>& args) {
     }
     if (path.empty() || out.empty()) return BadUsage("FILE and OUT.png are needed");
 
-    std::unique_ptr<platform::TFileStream> stream;
-    try {
-        stream = std::make_unique<platform::TFileStream>(path, platform::TFileMode::fmOpenRead);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif render: %s\n", e.what());
-        return kExitCannotOpen;
-    }
+    const std::unique_ptr<platform::TFileStream> stream = OpenInput("render", path);
+    if (!stream) return kExitCannotOpen;
 
     gif::TGIFImage image;
     try {
         image.LoadFromStream(*stream);
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif render: %s: %s\n", path.c_str(), e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lirvane-gif render: %s: %s\n", path.c_str(), ErrorText(e).c_str());
         return kExitLoadFailed;
     }
     const int frames = image.Images().Count();
@@ -89,8 +84,8 @@ int RenderCommand(const std::vector<std::string>& args) {
     canvas.Pixels().Fill(canvasColour);
     try {
         image.Draw(canvas.Canvas(), platform::Rect(0, 0, image.Width(), image.Height()));
-    } catch (const platform::Exception& e) {
-        std::fprintf(stderr, "lirvane-gif render: %s: %s\n", path.c_str(), e.what());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "lirvane-gif render: %s: %s\n", path.c_str(), ErrorText(e).c_str());
         return kExitLoadFailed;
     }
     try {

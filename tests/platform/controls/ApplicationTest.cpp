@@ -3,6 +3,7 @@
 // workers handing work to the loop.
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -170,17 +171,22 @@ TEST_F(ApplicationTest, HandlerErrorsAreShownExceptAbortAndCaptureIsCancelled) {
     int presses = 0;
     button->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
         if (++presses == 1) Abort();
+        // A failed allocation is told in the platform's words, not the library's.
+        if (presses == 3) throw std::bad_alloc();
         throw EInvalidGraphic("Invalid GIF data");
     };
     const std::uint32_t id = ProbeForm->Window()->Id();
     backend->PostEvent({TEventKind::evMouseDown, id, 15, 25});
     backend->PostEvent({TEventKind::evMouseUp, id, 15, 25});
     backend->PostEvent({TEventKind::evMouseDown, id, 15, 25});
+    backend->PostEvent({TEventKind::evMouseUp, id, 15, 25});
+    backend->PostEvent({TEventKind::evMouseDown, id, 15, 25});
     backend->PostEvent({TEventKind::evClose, id});
     Application.Run();
     auto boxes = backend->Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "Invalid GIF data.");
+    EXPECT_EQ(boxes[1].text, "Out of memory.");
     EXPECT_TRUE(boxes[0].windowVisible);
     EXPECT_EQ(ProbeForm->CaptureControl(), nullptr);
 }
