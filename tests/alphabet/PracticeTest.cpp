@@ -25,8 +25,9 @@ protected:
         const char* data = getenv("XDG_DATA_HOME");
         savedData = data ? std::optional<std::string>(data) : std::nullopt;
         setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
-        // Not a GIF: "watch and find" would ask it and meet the engine's error box.
-        fs::remove("Gifs/8.gif");
+        // Not a GIF, and GIFs the engine refuses: "watch and find" would ask
+        // them and meet the engine's error box.
+        for (const char* refused : {"Gifs/8.gif", "Gifs/13.gif", "Gifs/14.gif"}) fs::remove(refused);
         ShowWindow();
     }
     void TearDown() override {
