@@ -190,6 +190,11 @@ void TMessageForm::Handle(const TInputEvent& e) {
         break;
     case TEventKind::evClose:
         if (mine) done_ = true;
+        // A signal asked the program to end (window 0): the box gives way.
+        if (e.window == 0) {
+            done_ = true;
+            Application.Terminate();
+        }
         break;
     case TEventKind::evExpose:
         if (mine) {

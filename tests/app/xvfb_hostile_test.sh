@@ -26,10 +26,9 @@ pid=$!
 find_window
 wait_for 20 panel "$work/start.png" || fail "cannot read the panel"
 
-# The error boxes: top-level windows named "Lirvane" without a class (the
-# main window is of class Lirvane and has its own title). xwininfo lists
-# them where a search by name does not.
-boxes() { xwininfo -root -children 2>/dev/null | awk '/"Lirvane": \(\)/ { print $1 }'; }
+# The error boxes: top-level windows named "Lirvane" (the main window has
+# its own title).
+boxes() { xwininfo -root -children 2>/dev/null | awk '/"Lirvane": \(/ { print $1 }'; }
 has_box() { [ -n "$(boxes)" ]; }
 no_box() { [ -z "$(boxes)" ]; }
 # The panel is one flat colour: its pixels' single colour as ImageMagick names it in hex.
@@ -61,7 +60,8 @@ for file in "$work"/corpus/*; do
   shown=$(boxes | wc -l)
   [ "$shown" -le 1 ] || fail "$name: $shown error boxes for one press"
   if [ "$shown" -eq 1 ]; then
-    xdotool key --window "$(boxes)" Return
+    # The box is gone before the key's release, which xdotool reports as an X error.
+    xdotool key --window "$(boxes)" Return 2>/dev/null || true
     wait_for 5 no_box || fail "$name: the error box did not close on Return"
     wait_for 2 flat "$green" || fail "$name: after the error box the panel lost its picture"
   fi
