@@ -124,6 +124,9 @@ public:
     ~TSdlBackend() override {
         probe_.reset();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // Quitting puts back the X library's handler, which ends the program
+        // on a late wake-up sent to a window already gone.
+        if (x11_) TX11Window::KeepGoingOnErrors();
     }
 
     // Set on each window, never by restarting the video system: a restart
@@ -141,6 +144,7 @@ public:
                                          std::max(request.clientWidth, 1), std::max(request.clientHeight, 1), SDL_WINDOW_HIDDEN);
         if (!w) Fail("Cannot create a window");
         auto window = std::make_unique<TSdlWindow>(w, live_);
+        if (x11_) TX11Window::KeepGoingOnErrors();  // SDL may have put its own back meanwhile
         if (!name_.empty()) window->SetClass(name_);
         window->SetTitle(request.title);
         return window;
@@ -228,6 +232,7 @@ private:
         if (!probe) Fail("Cannot create a window");
         probe_ = std::make_unique<TSdlWindow>(probe, live_);
         if (const TX11Window* x11 = probe_->X11()) {
+            x11_ = true;
             TX11Window::KeepGoingOnErrors();
             if (const int ppi = x11->ResourcePixelsPerInch()) ppi_ = ppi;
             if (const unsigned long visual = x11->DefaultPaletteVisualId()) {
@@ -357,7 +362,8 @@ private:
     std::vector<TSdlWindow*> live_;  // every window made and not yet destroyed
     std::unique_ptr<TSdlWindow> probe_;
     int ppi_ = 96;
-    int paletteDepth_ = 0;  // the depth of a palette visual, 0 for a true-colour one
+    int paletteDepth_ = 0;
+    bool x11_ = false;  // the windows are on X11  // the depth of a palette visual, 0 for a true-colour one
 };
 
 }  // namespace
