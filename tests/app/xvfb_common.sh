@@ -14,10 +14,11 @@ wait_for() {
 }
 
 # Runs the calling script again inside xvfb-run, once: under_xvfb "$0" "$@".
+# A script that needs another server sets xvfb_server before sourcing this.
 under_xvfb() {
   if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
     rm -rf "$work"
-    exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
+    exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "${xvfb_server:--screen 0 1280x1024x24 -nolisten tcp}" "$@"
   fi
 }
 
@@ -56,8 +57,10 @@ hz=$(getconf CLK_TCK)
 # Closes the window with Alt+F4 and requires exit code 0. The window is gone
 # before xdotool sends the key's release, which it reports as an X error; a
 # watchdog ends the program if the key is not heeded, and the code then fails.
-close_with_alt_f4() {
-  xdotool key --window "$wid" alt+F4 2>/dev/null || true
+close_with_alt_f4() { close_with_key alt+F4; }
+# The same for any key that ends the program.
+close_with_key() {
+  xdotool key --window "$wid" "$1" 2>/dev/null || true
   ( sleep 10; kill "$pid" 2>/dev/null ) &
   local watchdog=$!
   set +e
@@ -66,5 +69,5 @@ close_with_alt_f4() {
   set -e
   pid=
   kill "$watchdog" 2>/dev/null || true
-  [ "$code" -eq 0 ] || fail "exit code $code after Alt+F4; stderr: $(cat "$work/stderr")"
+  [ "$code" -eq 0 ] || fail "exit code $code after $1; stderr: $(cat "$work/stderr")"
 }

@@ -15,12 +15,10 @@ set -euo pipefail
 binary=$(realpath "$1")
 source=$(realpath "$2")
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
-  # -noreset: the density set with xrdb stays when xrdb disconnects.
-  exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24 -nolisten tcp -noreset" "$0" "$@"
-fi
+# -noreset: the density set with xrdb stays when xrdb disconnects.
+xvfb_server="-screen 0 1920x1200x24 -nolisten tcp -noreset"
 . "$(dirname "$0")/xvfb_common.sh"
+under_xvfb "$0" "$@"
 
 cd "$source"  # the folder that holds Gifs/
 

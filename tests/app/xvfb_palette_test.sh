@@ -12,11 +12,9 @@ set -euo pipefail
 binary=$(realpath "$1")
 source=$(realpath "$2")
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-if [ -z "${LIRVANE_UNDER_XVFB:-}" ]; then
-  exec env LIRVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x8 -nolisten tcp" "$0" "$@"
-fi
+xvfb_server="-screen 0 1280x1024x8 -nolisten tcp"
 . "$(dirname "$0")/xvfb_common.sh"
+under_xvfb "$0" "$@"
 
 [ "$(xdpyinfo | awk '/depth of root window/ { print $5 }')" = 8 ] || fail "the virtual display is not 8 bits deep"
 cd "$source"  # the folder that holds Gifs/

@@ -75,16 +75,7 @@ echo "R: playing again ($(title))"
 
 # Sends a key and requires exit code 0.
 ends_with() {
-  xdotool key --window "$wid" "$1" 2>/dev/null || true
-  ( sleep 10; kill "$pid" 2>/dev/null ) &
-  local watchdog=$!
-  set +e
-  wait "$pid"
-  local code=$?
-  set -e
-  pid=
-  kill "$watchdog" 2>/dev/null || true
-  [ "$code" -eq 0 ] || fail "exit code $code after $1; stderr: $(cat "$work/stderr")"
+  close_with_key "$1"
   echo "$1: exit code 0"
 }
 ends_with Escape

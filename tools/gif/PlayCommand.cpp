@@ -50,11 +50,11 @@ public:
     TPlayer(gif::TGIFImage& image, gif::TGIFImage& still, const std::string& path)
         : image_(image), still_(still), name_(std::filesystem::path(path).filename().string()),
           screen_(image.Width(), image.Height()), area_(platform::Rect(0, 0, image.Width(), image.Height())) {
-        platform::TWindowSpec spec;
-        spec.title = name_;
-        spec.clientWidth = image.Width();
-        spec.clientHeight = image.Height();
-        window_ = platform::Backend()->CreateWindow(spec);
+        platform::TWindowSpec request;
+        request.title = name_;
+        request.clientWidth = image.Width();
+        request.clientHeight = image.Height();
+        window_ = platform::Backend()->CreateWindow(request);
         // The forced frame is the static road's: one frame drawn at once.
         gif::TGIFDrawOptions options = still_.DrawOptions;
         options.Exclude(gif::goAnimate);
