@@ -124,6 +124,7 @@ void TForm1::FormCreate(TObject*) {
     OnKeyDown = [this](TObject* sender, const TKeyPress& key) { FormKeyDown(sender, key); };
     OnKeyUp = [this](TObject* sender, const TKeyPress& key) { FormKeyUp(sender, key); };
     GifImage->OnClick = [this](TObject*) { ReplayAnimation(); };
+    CreateSoundLine();
     CreatePracticeControls();
 }
 
@@ -133,6 +134,7 @@ void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, i
     if (round_) return RoundPress(i);
     HideResult();
     if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[i]);
+    ShowSound(i);
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
     const std::string path = AnimationFile(i);
@@ -150,7 +152,10 @@ void TForm1::OnImageClick(TObject* sender) {
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) { NameLabel = nullptr; }
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    NameLabel = nullptr;
+    SoundLabel = nullptr;
+}
 
 void TForm1::FormShow(TObject*) { sound::PlayGreeting(); }
 
