@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -15,6 +16,11 @@ namespace {
 // Extra time a synchronous caller waits beyond the sound's own length before
 // deciding that the device has stalled.
 constexpr std::chrono::milliseconds kStallAllowance{2000};
+
+// An open device keeps SDL's audio thread feeding the card silence, a few
+// milliseconds of the processor every second. A device that has had nothing
+// to play for this long is closed; the next sound opens it again.
+constexpr std::chrono::milliseconds kIdleClose{2000};
 
 // The device's one format, chosen to be the letters' own so that they reach
 // it untouched; anything else is converted once, before it starts. One
@@ -55,11 +61,18 @@ std::shared_ptr<const TSoundClip> ForDevice(std::shared_ptr<const TSoundClip> cl
 class TSdlSound final : public TSoundBackend {
 public:
     ~TSdlSound() override {
+        {
+            std::lock_guard guard(endLock_);
+            quitting_ = true;
+        }
+        ended_.notify_all();
+        if (closer_.joinable()) closer_.join();
         Close();
         if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Play(std::shared_ptr<const TSoundClip> clip) override {
+        std::lock_guard device(deviceLock_);
         if (!OpenDevice()) return false;
         clip = ForDevice(std::move(clip));
         if (!clip) return false;
@@ -72,12 +85,14 @@ public:
             playing_ = !clip_->Samples.empty();
             durationMs_ = clip_->DurationMs();
         }
+        ended_.notify_all();  // the closer's idle time starts anew
         SDL_UnlockAudioDevice(device_);
         SDL_PauseAudioDevice(device_, 0);
         return true;  // previous is released here, outside the audio lock
     }
 
     void Stop() override {
+        std::lock_guard device(deviceLock_);
         if (device_ == 0) return;
         std::shared_ptr<const TSoundClip> previous;
         SDL_LockAudioDevice(device_);
@@ -107,7 +122,7 @@ private:
         if (device_ != 0) return true;
         if (unavailable_) return false;
         unavailable_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (!started_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         started_ = true;
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kDeviceFormat.SamplesPerSec);
@@ -121,7 +136,36 @@ private:
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
         if (device_ == 0) return false;
         unavailable_ = false;
+        {
+            std::lock_guard guard(endLock_);
+            deviceOpen_ = true;
+        }
+        if (!closer_.joinable()) closer_ = std::thread([this] { CloseWhenIdle(); });
         return true;
+    }
+
+    // The closer's thread: asleep while the device is closed or playing; a
+    // device silent for kIdleClose is closed here, where waiting for SDL to
+    // join its audio thread stalls nobody.
+    void CloseWhenIdle() {
+        std::unique_lock guard(endLock_);
+        for (;;) {
+            ended_.wait(guard, [this] { return quitting_ || (deviceOpen_ && !playing_); });
+            if (quitting_) return;
+            if (ended_.wait_for(guard, kIdleClose, [this] { return quitting_ || playing_ || !deviceOpen_; }))
+                continue;
+            guard.unlock();
+            {
+                std::lock_guard device(deviceLock_);
+                bool idle;
+                {
+                    std::lock_guard check(endLock_);
+                    idle = !playing_ && !quitting_;
+                }
+                if (idle) Close();
+            }
+            guard.lock();
+        }
     }
 
     void Close() {
@@ -129,6 +173,10 @@ private:
         device_ = 0;
         clip_.reset();
         position_ = 0;
+        {
+            std::lock_guard guard(endLock_);
+            deviceOpen_ = false;
+        }
         MarkEnded();
     }
 
@@ -178,9 +226,15 @@ private:
     std::shared_ptr<const TSoundClip> clip_;
     std::size_t position_ = 0;
 
+    // Opening and closing the device, against the closer's thread.
+    std::mutex deviceLock_;
+    std::thread closer_;
+
     std::mutex endLock_;
-    std::condition_variable ended_;
+    std::condition_variable ended_;  // also wakes the closer
     bool playing_ = false;
+    bool deviceOpen_ = false;
+    bool quitting_ = false;
     std::uint32_t durationMs_ = 0;
 };
 

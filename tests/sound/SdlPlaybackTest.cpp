@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -18,6 +19,7 @@
 
 using namespace platform;
 using namespace soundtest;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -88,6 +90,35 @@ void ExpectSamplesAmidSilence(const std::vector<std::uint8_t>& output, const std
 
 TEST_F(SdlPlayback, ASpokenLetterReachesTheOutputSampleForSample) {
     UseDiskDriver();
+    const auto output = Output([] { sound::SpeakLetter(15); });
+    ExpectSamplesAmidSilence(output, LayoutSamples("LETTER_15"));
+}
+
+// SDL's audio threads of this process, by their names.
+int AudioThreads() {
+    int count = 0;
+    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0) ++count;
+    }
+    return count;
+}
+
+// A device that has played its sound and has nothing more goes quiet: its
+// audio thread, which would feed the card silence, ends. The next sound
+// opens the device again and plays whole.
+TEST_F(SdlPlayback, AnIdleDeviceClosesAndTheNextSoundOpensItAgain) {
+    UseDiskDriver();
+    sound::SpeakLetter(3);
+    // The thread names itself once it runs.
+    for (int i = 0; i < 50 && AudioThreads() == 0; ++i) usleep(20000);
+    EXPECT_EQ(AudioThreads(), 1);
+    SoundBackend().WaitForEnd();
+    for (int i = 0; i < 100 && AudioThreads() > 0; ++i) usleep(100000);
+    EXPECT_EQ(AudioThreads(), 0);
+    // The disk driver writes its file anew when the device opens.
     const auto output = Output([] { sound::SpeakLetter(15); });
     ExpectSamplesAmidSilence(output, LayoutSamples("LETTER_15"));
 }
