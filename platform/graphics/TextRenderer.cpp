@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -27,10 +31,41 @@ FontTable& OpenFonts() {
     return *fonts;
 }
 
+// Each font file mapped into memory once, for all its sizes: read through a
+// file, every glyph and table the font engine looks up is a seek and a read
+// of its own, thousands of system calls at start-up.
+struct TMappedFile {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+std::map<std::string, TMappedFile>& MappedFonts() {
+    static auto* files = new std::map<std::string, TMappedFile>;
+    return *files;
+}
+
+// The font's bytes, or nothing when the file cannot be mapped.
+TMappedFile MapFontFile(const std::string& file) {
+    auto& files = MappedFonts();
+    if (auto it = files.find(file); it != files.end()) return it->second;
+    TMappedFile mapped;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return mapped;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* data = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED) mapped = {data, static_cast<std::size_t>(info.st_size)};
+    }
+    close(fd);
+    if (mapped.data) files[file] = mapped;
+    return mapped;
+}
+
 void CloseFonts() {
     std::lock_guard lock(Lock());
     for (auto& [key, font] : OpenFonts()) TTF_CloseFont(font);
     OpenFonts().clear();
+    for (auto& [file, mapped] : MappedFonts()) munmap(const_cast<void*>(mapped.data), mapped.size);
+    MappedFonts().clear();
     if (TTF_WasInit()) TTF_Quit();
     FcFini();
 }
@@ -99,7 +134,9 @@ TTF_Font* OpenUnlocked(const TFont& f) {
     auto open = [&](int size) -> TTF_Font* {
         auto key = std::make_tuple(rf.file, size, styles);
         if (auto it = fonts.find(key); it != fonts.end()) return it->second;
-        TTF_Font* font = TTF_OpenFont(rf.file.c_str(), size);
+        const TMappedFile mapped = MapFontFile(rf.file);
+        TTF_Font* font = mapped.data ? TTF_OpenFontRW(SDL_RWFromConstMem(mapped.data, static_cast<int>(mapped.size)), 1, size)
+                                     : TTF_OpenFont(rf.file.c_str(), size);
         if (!font) throw EOSError("Cannot open the font " + rf.file + ": " + TTF_GetError());
         TTF_SetFontStyle(font, styles);
         fonts[key] = font;
