@@ -111,6 +111,7 @@ def expected_manifest():
     rows[("GROUP_ICON", "MAINICON")] = RUSSIAN
     rows[("RCDATA", "TFORM1_PICTURE")] = NEUTRAL
     rows[("VERSION", "1")] = GREEK
+    rows[("RCDATA", "STROKES")] = NEUTRAL
     return rows
 
 

@@ -13,5 +13,6 @@ py=/usr/bin/python3
 "$py" "$tools/make_desktop_icons.py" "$assets/icon/hicolor"
 "$py" "$tools/make_photo.py" "$assets/form" "$assets/previews"
 "$py" "$tools/make_version.py" "$assets/version"
+"$py" "$tools/make_strokes.py" "$assets"
 "$py" "$tools/make_manifest.py" "$assets"
 "$py" "$tools/check_assets.py" "$assets"

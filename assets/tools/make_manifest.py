@@ -31,6 +31,8 @@ def lines():
     yield "# The writing panel's first picture, as the window description stores it"
     yield "RCDATA TFORM1_PICTURE %s form/tform1_picture.bin" % NEUTRAL
     yield "VERSION 1 %s version/version.json" % GREEK
+    yield "# The handwriting model the writing mode judges by"
+    yield "RCDATA STROKES %s strokes/strokes.txt" % NEUTRAL
     yield "# STRINGTABLE entries are added by the GIF engine"
 
 
