@@ -30,6 +30,23 @@ void TPushButton::Paint(TCanvas& canvas) {
     canvas.TextOut((r.Width() - text.cx) / 2, (r.Height() - text.cy) / 2, Caption());
 }
 
+void TPenButton::Paint(TCanvas& canvas) {
+    TPushButton::Paint(canvas);
+    // A pen lying from the upper right down to its nib at the lower left,
+    // drawn in the button's size.
+    const TRect r = ClientRect();
+    const int size = std::min(r.Width(), r.Height()) * 3 / 5;
+    const int left = (r.Width() - size) / 2, bottom = (r.Height() + size) / 2;
+    for (int k = 0; k < size; ++k) {
+        const int x = left + k, y = bottom - 1 - k;
+        const TColor body = k < size / 5 ? clBlack : RGB(0x20, 0x30, 0x80);
+        for (int w = (k < size / 5 ? 0 : -1); w <= (k < size / 5 ? 0 : 1); ++w) {
+            canvas.SetPixel(x + w, y, body);
+            canvas.SetPixel(x, y + w, body);
+        }
+    }
+}
+
 TBoxBar::TBoxBar(TComponent* owner) : TGraphicControl(owner) {
     SetVisible(false);
     SetEnabled(false);  // the mouse goes to the button above, never here

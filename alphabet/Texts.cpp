@@ -12,6 +12,8 @@ const std::string KeysHelpText =
     "F5 или щелчок по панели «Написание»: написать букву ещё раз.\n"
     "F2: «Слушай и найди»: найти букву, которую слышно.\n"
     "F3: «Смотри и найди»: найти букву, которую пишут.\n"
+    "F4: «Напиши сам»: написать букву мышью (Backspace: стереть черту,\n"
+    "Enter: проверить).\n"
     "Esc: закончить упражнение.\n"
     "F1: эта подсказка.";
 
@@ -19,6 +21,8 @@ const std::string ListenCaption = "Слушай и найди";
 const std::string WatchCaption = "Смотри и найди";
 const std::string StopCaption = "Стоп";
 const std::string QuestionLabel = "?";
+
+std::string MarkText(int mark) { return "Оценка: " + std::to_string(mark); }
 
 std::string ScoreText(int score, int questions) {
     return std::to_string(score) + " / " + std::to_string(questions);
