@@ -32,17 +32,26 @@ void TPushButton::Paint(TCanvas& canvas) {
 
 void TPenButton::Paint(TCanvas& canvas) {
     TPushButton::Paint(canvas);
-    // A pen lying from the upper right down to its nib at the lower left,
-    // drawn in the button's size.
+    // A pencil lying from its eraser at the upper right down to its point at
+    // the lower left, drawn in the button's size: point, sharpened wood,
+    // painted body with a light edge, eraser.
     const TRect r = ClientRect();
-    const int size = std::min(r.Width(), r.Height()) * 3 / 5;
+    const int size = std::min(r.Width(), r.Height()) * 2 / 3;
     const int left = (r.Width() - size) / 2, bottom = (r.Height() + size) / 2;
     for (int k = 0; k < size; ++k) {
         const int x = left + k, y = bottom - 1 - k;
-        const TColor body = k < size / 5 ? clBlack : RGB(0x20, 0x30, 0x80);
-        for (int w = (k < size / 5 ? 0 : -1); w <= (k < size / 5 ? 0 : 1); ++w) {
-            canvas.SetPixel(x + w, y, body);
-            canvas.SetPixel(x, y + w, body);
+        const bool point = k < 2, wood = k < 5, eraser = k >= size - 3;
+        const int half = point ? 0 : (k < 4 ? 1 : 2);
+        for (int w = -half; w <= half; ++w) {
+            TColor c = point ? clBlack
+                       : wood ? RGB(0xE0, 0xB8, 0x88)
+                       : eraser ? RGB(0xE0, 0x88, 0x98)
+                       : w < 0 ? RGB(0x60, 0x80, 0xE0)
+                               : RGB(0x20, 0x30, 0x98);
+            // Across the pencil, perpendicular to its length (two pixels,
+            // so that the diagonal rows leave no gaps).
+            canvas.SetPixel(x + w, y + w, c);
+            canvas.SetPixel(x + w + 1, y + w, c);
         }
     }
 }

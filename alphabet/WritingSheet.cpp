@@ -23,9 +23,9 @@ constexpr TColor kMargin = RGB(236, 168, 168);
 constexpr int kCapitalLine = 30, kXHeight = 61, kBaseline = 100, kDescender = 131, kMarginX = 8;
 constexpr TColor kInk = RGB(28, 44, 112);
 constexpr TColor kFaintModel = RGB(222, 214, 196);
-constexpr TColor kModelOver = RGB(64, 64, 64);
+constexpr TColor kModelOver = RGB(40, 40, 40);
 constexpr double kInkRadius = 1.55;
-constexpr double kModelOverRadius = 0.6;
+constexpr double kModelOverRadius = 0.7;
 
 }  // namespace
 
@@ -144,33 +144,38 @@ void TWritingSheet::InkStroke(const TStroke& stroke, TColor colour, double radiu
 }
 
 void TWritingSheet::Arrow(const TStroke& stroke, TColor colour) {
-    // The head at the stroke's end, along its last few pixels.
+    // A filled head at the stroke's end, along its last few pixels.
     const TPenPoint tip = stroke.back();
     TPenPoint from = stroke.front();
     for (auto k = stroke.rbegin(); k != stroke.rend(); ++k)
-        if (std::hypot(k->X - tip.X, k->Y - tip.Y) >= 6) {
+        if (std::hypot(k->X - tip.X, k->Y - tip.Y) >= 8) {
             from = *k;
             break;
         }
     const double angle = std::atan2(tip.Y - from.Y, tip.X - from.X);
-    for (double side : {2.6, -2.6}) {
-        const TPenPoint end{tip.X + 6 * std::cos(angle + side), tip.Y + 6 * std::sin(angle + side)};
-        Ink(tip, end, colour, 0.8);
+    const TPenPoint left{tip.X + 7 * std::cos(angle + 2.7), tip.Y + 7 * std::sin(angle + 2.7)};
+    const TPenPoint right{tip.X + 7 * std::cos(angle - 2.7), tip.Y + 7 * std::sin(angle - 2.7)};
+    for (int k = 0; k <= 8; ++k) {
+        const TPenPoint base{left.X + (right.X - left.X) * k / 8, left.Y + (right.Y - left.Y) * k / 8};
+        Ink(tip, base, colour, 0.6);
     }
 }
 
 void TWritingSheet::Number(const TStroke& stroke, int number, TColor colour) {
+    // On a patch of paper before the stroke's start, away from the ink.
     TCanvas& canvas = sheet_.Canvas();
     canvas.Font().SetName("Arial");
-    canvas.Font().SetSize(7);
+    canvas.Font().SetSize(8);
     canvas.Font().SetStyle(fsBold);
     canvas.Font().SetColor(colour);
     canvas.Font().SetCharset(DEFAULT_CHARSET);
     const std::string text = std::to_string(number);
     const TSize size = canvas.TextExtent(text);
-    const TPoint at = ToControl(stroke.front());
-    canvas.Brush = TBrush{kPaper, TBrushStyle::bsSolid};
-    canvas.TextOut(at.X - size.cx - 2, at.Y - size.cy / 2, text);
+    const TPenPoint start = stroke.front(), next = stroke[std::min<std::size_t>(stroke.size() - 1, 4)];
+    const double angle = std::atan2(start.Y - next.Y, start.X - next.X);
+    const TPoint at = ToControl({start.X + 8 * std::cos(angle), start.Y + 8 * std::sin(angle)});
+    canvas.Brush = TBrush{RGB(255, 255, 255), TBrushStyle::bsSolid};
+    canvas.TextOut(at.X - size.cx / 2, at.Y - size.cy / 2, text);
 }
 
 void TWritingSheet::Redraw() {

@@ -6,9 +6,9 @@
 # mark_3.png), the panel shows the strokes in their results' colours (green
 # for right, purple for the wrong direction), and the progress file holds
 # alpha one box up and tau in the first.
-# With LIRVANE_SCREENSHOT_DIR=DIR the window after each letter is kept there
-# (writing-right.png, writing-reversed.png); with LIRVANE_UPDATE_GOLDEN=1 the
-# label areas are written as the goldens.
+# With LIRVANE_SCREENSHOT=FILE the window after the second letter is kept
+# there; with LIRVANE_UPDATE_GOLDEN=1 the label areas are written as the
+# goldens.
 #
 # Usage: xvfb_writing_test.sh LIRVANE_BINARY SOURCE_DIR
 set -euo pipefail
@@ -56,13 +56,12 @@ purple=$(count_colour "$work/feedback.png" '#BE28AA')
 [ "$green" -gt 200 ] || fail "alpha written as the model: only $green green pixels"
 [ "$purple" -eq 0 ] || fail "alpha written as the model: $purple purple pixels"
 echo "alpha: mark 5, $green pixels of ink in green"
-[ -z "${LIRVANE_SCREENSHOT_DIR:-}" ] || window_shot "$LIRVANE_SCREENSHOT_DIR/writing-right.png"
 
 write_letter 18 1 mark_3.png
 purple=$(count_colour "$work/feedback.png" '#BE28AA')
 [ "$purple" -gt 50 ] || fail "tau with a reversed stroke: only $purple purple pixels"
 echo "tau with its stem reversed: mark 3, $purple pixels of ink in purple"
-[ -z "${LIRVANE_SCREENSHOT_DIR:-}" ] || window_shot "$LIRVANE_SCREENSHOT_DIR/writing-reversed.png"
+[ -z "${LIRVANE_SCREENSHOT:-}" ] || window_shot "$LIRVANE_SCREENSHOT"
 
 # Escape leaves the sheet: the panel writes tau again.
 xdotool key --window "$wid" Escape
