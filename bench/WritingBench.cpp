@@ -56,7 +56,6 @@ struct Sheet {
         backend = made.get();
         SetBackend(std::move(made));
         UseHeadlessSound();
-        gif::StartUp();
         Application.Initialize();
         Application.CreateForm(alphabet::Form1);
         form = alphabet::Form1;
@@ -73,7 +72,6 @@ struct Sheet {
     ~Sheet() {
         Application.DestroyForms();
         alphabet::Form1 = nullptr;
-        gif::ShutDown();
         SetSoundBackend(nullptr);
         SetBackend(nullptr);
     }
@@ -122,4 +120,12 @@ BENCHMARK(PenMovesRepaintingThePanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The engine starts once, as the program starts it, for every benchmark.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gif::StartUp();
+    benchmark::RunSpecifiedBenchmarks();
+    gif::ShutDown();
+    benchmark::Shutdown();
+    return 0;
+}
