@@ -21,8 +21,9 @@
 //    right shape when the mean is at most 0.10, the largest at most 0.16 and
 //    the shape mean at most 0.10; it is neat when all three are within 0.7 of
 //    those limits. These are met by the model's strokes drawn a few units off
-//    (a careful adult's hand) and failed by every other letter's form with
-//    as many strokes.
+//    (a careful adult's hand; right, not always neat, with each form 15%
+//    wider or narrower and turned by 4.5 degrees) and failed by every other
+//    letter's form with as many strokes (tests/practice/StrokeJudgeTest.cpp).
 // 4. Pairing. Written strokes are paired with the form's model strokes, each
 //    at most once, so that the sum of their distances (each in either
 //    direction, as fractions of the limits) is least; a written stroke left

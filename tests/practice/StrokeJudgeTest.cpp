@@ -145,6 +145,43 @@ TEST(StrokeJudge, ARougherHandStillCountsAsRight) {
     }
 }
 
+// Each form of the letter drawn wider or narrower and turned about its centre,
+// as a hand of its own would.
+std::vector<TStroke> InOwnProportions(const TLetterModel& letter, double widthFactor, double turn) {
+    std::vector<TStroke> out;
+    for (const TLetterForm& form : letter.Forms) {
+        double cx = 0, cy = 0;
+        int n = 0;
+        for (const TStroke& s : form.Strokes)
+            for (const TPenPoint& p : s) cx += p.X, cy += p.Y, ++n;
+        cx /= n;
+        cy /= n;
+        for (const TStroke& s : form.Strokes) {
+            TStroke t;
+            for (const TPenPoint& p : s) {
+                const double x = (p.X - cx) * widthFactor, y = p.Y - cy;
+                t.push_back({cx + x * std::cos(turn) - y * std::sin(turn), cy + x * std::sin(turn) + y * std::cos(turn)});
+            }
+            out.push_back(t);
+        }
+    }
+    return out;
+}
+
+TEST(StrokeJudge, AHandWithItsOwnProportionsAndSlantCountsAsRight) {
+    // 15% wider or narrower, turned by about 4.5 degrees either way.
+    std::mt19937 random(9);
+    for (int i = 0; i < Model().LetterCount(); ++i) {
+        const TLetterModel& letter = Model().Letter(i);
+        for (double width : {0.85, 1.15})
+            for (double turn : {-0.08, 0.08}) {
+                const TJudgement j =
+                    JudgeLetter(letter, Handwritten(InOwnProportions(letter, width, turn), random, 1.5, 1.0, 0, 0));
+                EXPECT_TRUE(j.Right()) << letter.Name << " width " << width << " turn " << turn << ": " << Describe(j);
+            }
+    }
+}
+
 TEST(StrokeJudge, AReversedStrokeFailsAsTheWrongDirection) {
     std::mt19937 random(3);
     for (int i = 0; i < Model().LetterCount(); ++i) {
