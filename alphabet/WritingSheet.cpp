@@ -161,7 +161,7 @@ void TWritingSheet::Arrow(const TStroke& stroke, TColor colour) {
     }
 }
 
-void TWritingSheet::Number(const TStroke& stroke, int number, TColor colour) {
+void TWritingSheet::Number(const TStroke& stroke, int number, TColor colour, std::vector<TRect>& numbers) {
     // On a patch of paper before the stroke's start, away from the ink.
     TCanvas& canvas = sheet_.Canvas();
     canvas.Font().SetName("Arial");
@@ -174,8 +174,16 @@ void TWritingSheet::Number(const TStroke& stroke, int number, TColor colour) {
     const TPenPoint start = stroke.front(), next = stroke[std::min<std::size_t>(stroke.size() - 1, 4)];
     const double angle = std::atan2(start.Y - next.Y, start.X - next.X);
     const TPoint at = ToControl({start.X + 8 * std::cos(angle), start.Y + 8 * std::sin(angle)});
+    TRect place = Bounds(at.X - size.cx / 2, at.Y - size.cy / 2, size.cx, size.cy);
+    // Strokes that start at one point (a letter's apex) put their numbers side by side.
+    const auto taken = [&] {
+        return std::any_of(numbers.begin(), numbers.end(),
+                           [&](const TRect& r) { return !IntersectRect(r, place).IsEmpty(); });
+    };
+    while (taken()) place = Bounds(place.Left + size.cx + 2, place.Top, size.cx, size.cy);
+    numbers.push_back(place);
     canvas.Brush = TBrush{RGB(255, 255, 255), TBrushStyle::bsSolid};
-    canvas.TextOut(at.X - size.cx / 2, at.Y - size.cy / 2, text);
+    canvas.TextOut(place.Left, place.Top, text);
 }
 
 void TWritingSheet::Redraw() {
@@ -202,12 +210,13 @@ void TWritingSheet::Redraw() {
     if (judgement_ && letter_ != nullptr) {
         // Where the learner went wrong: the model's stroke over the ink, an
         // arrow for its direction and its number in the form's order.
+        std::vector<TRect> numbers;
         for (const practice::TStrokeVerdict& v : judgement_->Strokes) {
             if (v.Result == TStrokeResult::srRight || v.Model < 0) continue;
             const TStroke& model = letter_->Forms.at(v.Form).Strokes.at(v.Model);
             InkStroke(model, kModelOver, kModelOverRadius);
             Arrow(model, kModelOver);
-            Number(model, v.Model + 1, kModelOver);
+            Number(model, v.Model + 1, kModelOver, numbers);
         }
     }
     Invalidate();

@@ -64,7 +64,9 @@ private:
     platform::TRect Ink(practice::TPenPoint a, practice::TPenPoint b, platform::TColor colour, double radius);
     void InkStroke(const practice::TStroke& stroke, platform::TColor colour, double radius);
     void Arrow(const practice::TStroke& stroke, platform::TColor colour);
-    void Number(const practice::TStroke& stroke, int number, platform::TColor colour);
+    // numbers: where the numbers drawn so far stand; this one keeps clear of them.
+    void Number(const practice::TStroke& stroke, int number, platform::TColor colour,
+                std::vector<platform::TRect>& numbers);
 
     platform::TBitmap sheet_;
     const practice::TLetterModel* letter_ = nullptr;
