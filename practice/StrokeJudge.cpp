@@ -1,6 +1,7 @@
 #include "practice/StrokeJudge.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -10,8 +11,8 @@ namespace practice {
 
 namespace {
 
-// What pairing a stroke costs when it pairs with nothing: far more than any
-// pairing, so that strokes pair whenever there is one to pair with.
+// What leaving a stroke unpaired costs: five times a stroke at its limits, so
+// that strokes pair whenever they are anything alike.
 constexpr double kUnpairedCost = 5.0;
 // Bounds on the choices tried, for scribbles of many strokes.
 constexpr int kMostStrokesToChooseFrom = 10;
@@ -115,7 +116,7 @@ std::vector<int> Pair(const std::vector<std::vector<double>>& cost, int models, 
     total = inf;
     for (int m = 0; m < states; ++m) {
         if (best[n][m] == inf) continue;
-        const double t = best[n][m] + kUnpairedCost * (models - __builtin_popcount(static_cast<unsigned>(m)));
+        const double t = best[n][m] + kUnpairedCost * (models - std::popcount(static_cast<unsigned>(m)));
         if (t < total) {
             total = t;
             mask = m;
@@ -143,7 +144,9 @@ int Penalty(TStrokeResult result) {
 
 TStroke Resample(const TStroke& stroke, int n) {
     TStroke out;
-    if (stroke.empty() || n < 2) return out;
+    if (n < 2) return out;
+    // No point at all: a stroke that stands nowhere, compared as a dot.
+    if (stroke.empty()) return TStroke(n, TPenPoint{});
     std::vector<double> along(stroke.size(), 0.0);
     for (std::size_t k = 1; k < stroke.size(); ++k) along[k] = along[k - 1] + Distance(stroke[k - 1], stroke[k]);
     const double length = along.back();

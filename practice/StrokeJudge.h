@@ -27,8 +27,10 @@
 // 4. Pairing. Written strokes are paired with the form's model strokes, each
 //    at most once, so that the sum of their distances (each in either
 //    direction, as fractions of the limits) is least; a written stroke left
-//    over is extra, a model stroke left over is missing. Pairing costs more
-//    than leaving unpaired when the stroke matches nothing.
+//    over is extra, a model stroke left over is missing. Leaving a stroke
+//    unpaired costs as much as a pairing five times over the limits, so a
+//    written and a model stroke stay apart only when one side has more
+//    strokes or they are more than ten times over the limits together.
 // 5. The result of a paired stroke: wrong shape when neither direction has
 //    the right shape; wrong direction when only its reverse has the right
 //    shape, or both do and the reverse is closer; wrong order when it is
