@@ -16,7 +16,7 @@ namespace {
 // Buttons are 11 pixels apart; the frame keeps clear of the neighbours.
 constexpr int kFocusMargin = 3;
 constexpr int kRowLength = 12;
-constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4;
+constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4, vkF6 = vkF1 + 5;
 
 // A key's identity from its press to its release: its place and its code
 // (a character typed through a spare key may have neither; it still pairs up).
@@ -56,6 +56,7 @@ void TForm1::FormKeyDown(TObject*, const TKeyPress& key) {
         else PressByKey(id, focusedLetter_);
         break;
     case vkF5: ReplayAnimation(); break;
+    case vkF6: ToggleSoundLine(); break;
     case vkF2: StartRound(practice::TRoundKind::rkListen); break;
     case vkF3: StartRound(practice::TRoundKind::rkWatch); break;
     case vkF4: StartWriting(); break;

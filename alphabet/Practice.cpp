@@ -146,6 +146,7 @@ void TForm1::AskQuestion() {
     const int q = round_->Question();
     ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
     if (NameLabel != nullptr) NameLabel->SetCaption(QuestionLabel);
+    ShowSound(-1);
     if (round_->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
     else ShowAnimation(q);
 }
@@ -190,6 +191,7 @@ void TForm1::RoundClick(int letter) {
         return;
     }
     if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[q]);
+    ShowSound(q);
     if (result == TAnswerResult::arMissed) {
         missedShown_ = q;
         RoundPress(q);

@@ -21,4 +21,9 @@ std::string MarkText(int mark);
 // "3 / 10": right answers out of the round's questions.
 std::string ScoreText(int score, int questions);
 
+// How the letter sounds in today's Greek: its sound in the phonetic
+// alphabet and the nearest Russian letters, with a word where Russian has no
+// such sound. Shown under the letter's name.
+const std::string& LetterSound(int letter);
+
 }  // namespace alphabet

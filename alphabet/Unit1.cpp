@@ -124,6 +124,7 @@ void TForm1::FormCreate(TObject*) {
     OnKeyDown = [this](TObject* sender, const TKeyPress& key) { FormKeyDown(sender, key); };
     OnKeyUp = [this](TObject* sender, const TKeyPress& key) { FormKeyUp(sender, key); };
     GifImage->OnClick = [this](TObject*) { ReplayAnimation(); };
+    CreateSoundLine();
     CreatePracticeControls();
     CreateWritingControls();
 }
@@ -138,6 +139,7 @@ void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, i
         NameLabel->Font().SetCharset(GREEK_CHARSET);
         NameLabel->SetCaption(LetterNames[i]);
     }
+    ShowSound(i);
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
     const std::string path = AnimationFile(i);
@@ -155,7 +157,10 @@ void TForm1::OnImageClick(TObject* sender) {
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
 }
 
-void TForm1::FormClose(TObject*, TCloseAction&) { NameLabel = nullptr; }
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    NameLabel = nullptr;
+    SoundLabel = nullptr;
+}
 
 void TForm1::FormShow(TObject*) { sound::PlayGreeting(); }
 

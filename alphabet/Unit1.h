@@ -38,6 +38,8 @@ public:
     std::array<platform::TImage*, LetterCount> LetterImages{};
     // Null until FormCreate makes it, and again once the window has closed.
     platform::TLabel* NameLabel = nullptr;
+    // Under the name: how the shown letter sounds (empty while none is named).
+    platform::TLabel* SoundLabel = nullptr;
 
     void FormCreate(platform::TObject* sender);
     void OnImageMouseDown(platform::TObject* sender, platform::TMouseButton button,
@@ -53,6 +55,10 @@ public:
     void FormKeyUp(platform::TObject* sender, const platform::TKeyPress& key);
     // Plays the shown letter's animation again from its first frame.
     void ReplayAnimation();
+    // F6: the line under the name that says how the letter sounds, on or off
+    // (off at the start: the area under the name stays as it always was).
+    void ToggleSoundLine();
+    bool SoundLineOn() const { return soundLineOn_; }
     // The button the focus frame is on, or -1 while there is no frame.
     int FocusedLetter() const { return focusedLetter_; }
     // Made by FormCreate, above the buttons; hidden until the keyboard moves it.
@@ -94,6 +100,10 @@ private:
     void ReadDescription();
     void MoveFocus(int letter);
     void CreatePracticeControls();
+    void CreateSoundLine();
+    // Notes the letter named now (-1: none) and, while the line is on, shows
+    // how it sounds under its name.
+    void ShowSound(int letter);
     void AskQuestion();
     void RoundPress(int letter);
     void RoundClick(int letter);
@@ -114,6 +124,9 @@ private:
 
     // The letter whose animation the panel shows last, or -1.
     int shownLetter_ = -1;
+    // The letter the name label names, or -1; and whether its sound shows.
+    int namedLetter_ = -1;
+    bool soundLineOn_ = false;
     int focusedLetter_ = -1;
     // Keys held down and the letter each pressed; their release clicks it.
     std::map<std::uint32_t, int> heldKeys_;

@@ -128,10 +128,10 @@ public:
         // back before closing the display, and that handler ends the program.
         if (probe_ && probe_->X11()) probe_->X11()->Sync();
         probe_.reset();
+        // Quitting puts back the error handler SDL found at the start, ours,
+        // before it closes the connections: closing reads the errors still
+        // queued, a late wake-up's among them.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        // Quitting puts back the X library's handler, which ends the program
-        // on a late wake-up sent to a window already gone.
-        if (x11_) TX11Window::KeepGoingOnErrors();
     }
 
     // Set on each window, never by restarting the video system: a restart
@@ -149,7 +149,6 @@ public:
                                          std::max(request.clientWidth, 1), std::max(request.clientHeight, 1), SDL_WINDOW_HIDDEN);
         if (!w) Fail("Cannot create a window");
         auto window = std::make_unique<TSdlWindow>(w, live_);
-        if (x11_) TX11Window::KeepGoingOnErrors();  // SDL may have put its own back meanwhile
         if (!name_.empty()) window->SetClass(name_);
         window->SetTitle(request.title);
         return window;
@@ -237,8 +236,6 @@ private:
         if (!probe) Fail("Cannot create a window");
         probe_ = std::make_unique<TSdlWindow>(probe, live_);
         if (const TX11Window* x11 = probe_->X11()) {
-            x11_ = true;
-            TX11Window::KeepGoingOnErrors();
             if (const int ppi = x11->ResourcePixelsPerInch()) ppi_ = ppi;
             if (const unsigned long visual = x11->DefaultPaletteVisualId()) {
                 paletteDepth_ = x11->ScreenDepth();
@@ -251,6 +248,12 @@ private:
     // off screen, where nobody sees the window. A driver chosen by the user
     // through SDL_VIDEODRIVER is taken as it is.
     void StartVideo() {
+        // Before SDL's start: SDL keeps the handler it finds, passes every
+        // error on to it while it runs and puts it back when it quits. Set
+        // later, ours would be gone at the close of SDL's second connection,
+        // the one its wake-ups go out on, and the X library's own handler
+        // would end the program there on a wake-up that found its window gone.
+        TX11Window::KeepGoingOnErrors();
         if (const char* chosen = std::getenv("SDL_VIDEODRIVER"); chosen && *chosen) {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw EOSError(SDL_GetError());
             driver_ = SDL_GetCurrentVideoDriver();
@@ -367,8 +370,7 @@ private:
     std::vector<TSdlWindow*> live_;  // every window made and not yet destroyed
     std::unique_ptr<TSdlWindow> probe_;
     int ppi_ = 96;
-    int paletteDepth_ = 0;
-    bool x11_ = false;  // the windows are on X11  // the depth of a palette visual, 0 for a true-colour one
+    int paletteDepth_ = 0;  // the depth of a palette visual, 0 for a true-colour one
 };
 
 }  // namespace

@@ -38,7 +38,8 @@ public:
     // gone brings: SDL wakes its event loop from other threads by sending an
     // event to a window, which may be destroyed meanwhile. The X library's
     // own handler ends the program on any error; this one notes the others
-    // on standard error and goes on.
+    // on standard error and goes on. Set before SDL's video starts, so that
+    // SDL passes errors on to it and puts it back when it quits.
     static void KeepGoingOnErrors();
 
     // Waits until the server has handled every request and sent every event

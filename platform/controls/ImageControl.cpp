@@ -1,6 +1,7 @@
 #include "platform/controls/ImageControl.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/core/SysUtils.h"
 #include "platform/graphics/SmoothStretch.h"
 
 namespace platform {
@@ -12,7 +13,14 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner), picture_(std::make_u
                                   const std::string&) {
         if (IncrementalDisplay && redrawNow && Showing()) {
             Invalidate();
-            Update();
+            // A paint for the eye while a new graphic loads still draws the
+            // old one. An old graphic that cannot be drawn had its error shown
+            // when it came; here it must not stop the new one from loading.
+            // The new graphic, once in, paints the control again.
+            try {
+                Update();
+            } catch (const EInvalidGraphic&) {
+            }
         }
     };
 }

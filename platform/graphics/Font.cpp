@@ -8,6 +8,7 @@
 namespace platform {
 
 std::string CharsetToUtf8(std::string_view bytes, TFontCharset charset) {
+    if (charset == UTF8_CHARSET) return std::string(bytes);
     if (charset == GREEK_CHARSET) return Win1253ToUtf8(bytes);
     return Win1251ToUtf8(bytes);
 }

@@ -17,6 +17,9 @@ inline constexpr TFontCharset ANSI_CHARSET = 0;
 inline constexpr TFontCharset DEFAULT_CHARSET = 1;
 inline constexpr TFontCharset GREEK_CHARSET = 161;
 inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
+// Ours: the text's bytes are UTF-8 already, for what no code page holds (the
+// phonetic alphabet's letters among them).
+inline constexpr TFontCharset UTF8_CHARSET = 254;
 
 // Font styles as a bit set.
 using TFontStyles = std::uint8_t;

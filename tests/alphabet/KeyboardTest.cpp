@@ -196,13 +196,49 @@ TEST_F(Keyboard, F5AndAClickOnThePanelWriteTheShownLetterAgain) {
     EXPECT_EQ(Observe(), Name(7) + "; pressed none; sound LETTER_4 LETTER_7");
 }
 
+// F6: how the named letter sounds, in a smaller line under its name. Off at
+// the start, so the area under the name is as it always was.
+TEST_F(Keyboard, F6ShowsHowTheNamedLetterSoundsUnderItsName) {
+    TLabel* line = form->SoundLabel;
+    ASSERT_NE(line, nullptr);
+    Click(5);
+    EXPECT_EQ(LabelText(*line), "");
+    Press(vkF1 + 5);
+    EXPECT_EQ(LabelText(*line), "[z] — з");
+    EXPECT_LT(line->Font().Size(), Label()->Font().Size());
+    EXPECT_EQ(line->Left(), Label()->Left());
+    EXPECT_GE(line->Top(), Label()->Top() + Label()->Height());
+    Click(2);
+    EXPECT_EQ(LabelText(*line), "[ɣ] — г, как в «ага»; перед е, и [ʝ] — почти й");
+    Press(vkF1 + 5);
+    EXPECT_EQ(LabelText(*line), "");
+    Click(7);
+    Press(vkF1 + 5);
+    EXPECT_EQ(LabelText(*line), "[θ] — глухое th, как в англ. think");
+}
+
+// Every letter's line fits in the window beside the writing panel, drawn in
+// the real font.
+TEST_F(Keyboard, EveryLettersSoundLineFitsBesideTheWritingPanel) {
+    Press(vkF1 + 5);
+    for (int i = 0; i < alphabet::LetterCount; ++i) {
+        SCOPED_TRACE(i);
+        Click(i);
+        const TLabel& line = *form->SoundLabel;
+        EXPECT_EQ(LabelText(line).front(), '[');
+        EXPECT_GT(line.Width(), 20);
+        EXPECT_LE(line.Left() + line.Width(), form->GroupBox2->Left() - 2);
+        EXPECT_LE(line.Top() + line.Height(), form->ClientHeight());
+    }
+}
+
 TEST_F(Keyboard, F1ListsTheKeys) {
     Press(vkF1);
     const auto boxes = backend->Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, alphabet::KeysHelpCaption);
     EXPECT_EQ(boxes[0].icon, TMessageBoxIcon::mbiInformation);
-    for (const char* mentioned : {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F1"})
+    for (const char* mentioned : {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F1"})
         EXPECT_NE(boxes[0].text.find(mentioned), std::string::npos) << mentioned;
 }
 

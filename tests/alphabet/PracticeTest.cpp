@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "alphabet/Texts.h"
 #include "platform/core/TimeSource.h"
 #include "practice/ProgressFormat.h"
 #include "tests/alphabet/AlphabetWindow.h"
@@ -177,6 +178,22 @@ TEST_F(Practice, AWatchAndFindQuestionNamesNothingBeforeItsAnswer) {
     Click(q);
     EXPECT_EQ(LabelText(*Label()), Name(q));
     EXPECT_EQ(HeardLetter(), q);
+}
+
+// With the sound line on, a question does not give its letter away there
+// either: the line is empty until the answer names the letter.
+TEST_F(Practice, TheSoundLineStaysEmptyUntilTheAnswer) {
+    Click(1);
+    PressKey(vkF1 + 5);
+    EXPECT_EQ(LabelText(*form->SoundLabel), "[v] — в");
+    PressKey(vkF1 + 1);
+    ASSERT_NE(form->Round(), nullptr);
+    const int q = form->Round()->Question();
+    EXPECT_EQ(LabelText(*form->SoundLabel), "");
+    Click(q == 0 ? 1 : 0);
+    EXPECT_EQ(LabelText(*form->SoundLabel), "");
+    Click(q);
+    EXPECT_EQ(LabelText(*form->SoundLabel), alphabet::LetterSound(q));
 }
 
 TEST_F(Practice, TheControlAndEscapeStartAndEndRounds) {

@@ -109,3 +109,21 @@ TEST_F(WritingPanel, ClosingMidAnimationEndsCleanly) {
     EXPECT_EQ(HandOff::RunningWorkers(), 0);
     EXPECT_TRUE(NewBoxes().empty());
 }
+
+// A file that loads but has no colour table to draw with: one box for the
+// press that shows it, and the press of another letter afterwards plays that
+// letter with no box of the old file's.
+TEST_F(WritingPanel, FileWithoutColoursGivesOneBoxAndTheNextLetterPlays) {
+    const fs::path hostile = fs::path(LIRVANE_ALPHABET_DATA).parent_path() / "gif" / "hostile";
+    for (const char* name : {"no_table_one.gif", "no_table_two.gif"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(hostile / name, "Gifs/13.gif", fs::copy_options::overwrite_existing);
+        Click(13);
+        Play(300);
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{"Lirvane: No global or local color table defined."});
+        Click(11);
+        Play(300);
+        EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+        EXPECT_EQ(PanelAt(0, 0), kGreen);
+    }
+}

@@ -38,10 +38,9 @@ data = bytearray(animation)
 data[6:10] = b"\xff\xff\xff\xff"
 write("flip_screen_ffff.gif", bytes(data))
 
-# The files that load but have no colour table to draw with are left out
-# for now: after the box of the press that shows one, the next press on
-# another letter brings a second box.
-for name in ("screen_8000", "screen_65535", "frame_far"):
+# Screens that ask for gigabytes, a frame far outside its screen, and files
+# that load but have no colour table to draw with.
+for name in ("screen_8000", "screen_65535", "frame_far", "no_table_one", "no_table_two"):
     write(f"{name}.gif", (hostile / f"{name}.gif").read_bytes())
 
 

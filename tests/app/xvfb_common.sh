@@ -30,6 +30,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Every check starts as a new learner, and no check touches the progress of
+# the one who runs it.
+export XDG_DATA_HOME="$work/data"
 
 # In a sanitizer build, leaks are the headless tests' business: on a real
 # display SDL loads D-Bus at run time, which keeps a few allocations of its own

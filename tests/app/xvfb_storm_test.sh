@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # An input storm on the real window: random clicks and double-clicks on the
 # letters, presses dragged off their buttons, right and middle clicks, key
-# presses, for a while. After a warm-up the program's resident memory must
+# presses, practice rounds started, answered and stopped, for a while. After a warm-up the program's resident memory must
 # stay flat (under 5% growth to the end), its thread count must come back to
 # the idle value once the storm is over and the animations have ended, and
 # it must still be running. Prints the figures: events, minutes, memory at
@@ -28,6 +28,8 @@ idle_threads=$(threads)
 
 RANDOM=17
 events=0
+round_keys=(F2 F3 Escape F5)
+letter_keys=(a b g d e z h u i k l m n j o p r s w t y f x c v)
 # One burst of about fifty events, as one xdotool call so the storm is quick.
 burst() {
   local args=() i x y kind
@@ -35,7 +37,7 @@ burst() {
     x=$((2 + (RANDOM % 12) * 40 + 10 + RANDOM % 29))
     y=$((2 + (RANDOM % 2 ? 20 : 60) + RANDOM % 29))
     args+=(mousemove --window "$wid" "$x" "$y")
-    kind=$((RANDOM % 8))
+    kind=$((RANDOM % 10))
     case $kind in
       0 | 1 | 2) args+=(click 1) ;;
       3) args+=(click --repeat 2 --delay 30 1) ;;
@@ -43,6 +45,9 @@ burst() {
       5) args+=(click 3) ;;
       6) args+=(click 2) ;;
       7) args+=(key --window "$wid" $((RANDOM % 10)) space Return) ;;
+      # Rounds: started, answered by letter keys and arrows, stopped.
+      8) args+=(key --window "$wid" "${round_keys[RANDOM % ${#round_keys[@]}]}") ;;
+      9) args+=(key --window "$wid" "${letter_keys[RANDOM % ${#letter_keys[@]}]}" Right Tab) ;;
     esac
   done
   xdotool "${args[@]}" 2>/dev/null || true
