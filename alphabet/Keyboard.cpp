@@ -16,7 +16,7 @@ namespace {
 // Buttons are 11 pixels apart; the frame keeps clear of the neighbours.
 constexpr int kFocusMargin = 3;
 constexpr int kRowLength = 12;
-constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF5 = vkF1 + 4, vkF6 = vkF1 + 5;
+constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4, vkF6 = vkF1 + 5;
 
 // A key's identity from its press to its release: its place and its code
 // (a character typed through a spare key may have neither; it still pairs up).
@@ -33,6 +33,7 @@ void TForm1::FormKeyDown(TObject*, const TKeyPress& key) {
     heldKeys_.erase(id);
     // Shortcuts of the desktop and of other programs are not letters.
     if (key.shift & (ssCtrl | ssAlt)) return;
+    if (WritingKey(key)) return;
     int letter = LetterOfTypedText(key.text);
     if (letter < 0) letter = LetterOfLayoutKey(key.physicalKey);
     if (letter >= 0) {
@@ -58,12 +59,24 @@ void TForm1::FormKeyDown(TObject*, const TKeyPress& key) {
     case vkF6: ToggleSoundLine(); break;
     case vkF2: StartRound(practice::TRoundKind::rkListen); break;
     case vkF3: StartRound(practice::TRoundKind::rkWatch); break;
+    case vkF4: StartWriting(); break;
     case vkEscape: EndRound(); break;
     case vkF1:
         if (TBackend* backend = Backend())
             backend->ShowMessageBox(KeysHelpCaption, KeysHelpText, TMessageBoxIcon::mbiInformation, Window());
         break;
     default: break;
+    }
+}
+
+bool TForm1::WritingKey(const TKeyPress& key) {
+    if (!Writing()) return false;
+    switch (key.key) {
+    case vkBack: WritingSheet->TakeBack(); return true;
+    case vkReturn: JudgeWriting(); return true;
+    case vkEscape:
+    case vkF4: EndWriting(); return true;
+    default: return false;
     }
 }
 

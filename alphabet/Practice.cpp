@@ -9,6 +9,7 @@
 #include "platform/core/SysUtils.h"
 #include "platform/core/TimeSource.h"
 #include "platform/graphics/Bitmap.h"
+#include "sound/Feedback.h"
 #include "sound/Pronunciation.h"
 
 namespace alphabet {
@@ -79,12 +80,8 @@ void TForm1::StartRound(TRoundKind kind) {
     EndRound();
     // The running round's button stops it.
     if (same) return;
-    if (!progress_) {
-        progress_ = std::make_unique<practice::TProgressStore>(practice::TProgressStore::DefaultFolder());
-        boxes_ = progress_->Load();
-        drawer_ = std::make_unique<practice::TQuestionDrawer>(
-            static_cast<std::uint32_t>(std::time(nullptr)) ^ TimeSource().Milliseconds());
-    }
+    EndWriting();
+    LoadProgress();
     practice::TQuestionDrawer::TLetterSet allowed;
     for (int i = 0; i < LetterCount; ++i)
         allowed[i] = kind == TRoundKind::rkListen || FileExists(AnimationFile(i));
@@ -98,6 +95,14 @@ void TForm1::StartRound(TRoundKind kind) {
     for (TBoxBar* bar : BoxBars) bar->SetVisible(true);
     ScoreLabel->SetVisible(true);
     AskQuestion();
+}
+
+void TForm1::LoadProgress() {
+    if (progress_) return;
+    progress_ = std::make_unique<practice::TProgressStore>(practice::TProgressStore::DefaultFolder());
+    boxes_ = progress_->Load();
+    drawer_ = std::make_unique<practice::TQuestionDrawer>(static_cast<std::uint32_t>(std::time(nullptr)) ^
+                                                          TimeSource().Milliseconds());
 }
 
 void TForm1::HideResult() {
@@ -175,8 +180,14 @@ void TForm1::RoundClick(int letter) {
         // The sign on the chosen button: its bar turns black until the
         // question is answered; then the question again.
         BoxBars[letter]->MarkWrong();
-        if (round_->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
-        else ShowAnimation(q);
+        // A listening round's question is heard again at once; a watching
+        // round's is silent, so a short sign says the answer was wrong.
+        if (round_->Kind() == TRoundKind::rkListen) {
+            sound::SpeakLetter(q);
+        } else {
+            sound::PlayFeedback(sound::TFeedback::fbWrong);
+            ShowAnimation(q);
+        }
         return;
     }
     if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[q]);

@@ -30,6 +30,32 @@ void TPushButton::Paint(TCanvas& canvas) {
     canvas.TextOut((r.Width() - text.cx) / 2, (r.Height() - text.cy) / 2, Caption());
 }
 
+void TPenButton::Paint(TCanvas& canvas) {
+    TPushButton::Paint(canvas);
+    // A pencil lying from its eraser at the upper right down to its point at
+    // the lower left, drawn in the button's size: point, sharpened wood,
+    // painted body with a light edge, eraser.
+    const TRect r = ClientRect();
+    const int size = std::min(r.Width(), r.Height()) * 2 / 3;
+    const int left = (r.Width() - size) / 2, bottom = (r.Height() + size) / 2;
+    for (int k = 0; k < size; ++k) {
+        const int x = left + k, y = bottom - 1 - k;
+        const bool point = k < 2, wood = k < 5, eraser = k >= size - 3;
+        const int half = point ? 0 : (k < 4 ? 1 : 2);
+        for (int w = -half; w <= half; ++w) {
+            TColor c = point ? clBlack
+                       : wood ? RGB(0xE0, 0xB8, 0x88)
+                       : eraser ? RGB(0xE0, 0x88, 0x98)
+                       : w < 0 ? RGB(0x60, 0x80, 0xE0)
+                               : RGB(0x20, 0x30, 0x98);
+            // Across the pencil, perpendicular to its length (two pixels,
+            // so that the diagonal rows leave no gaps).
+            canvas.SetPixel(x + w, y + w, c);
+            canvas.SetPixel(x + w + 1, y + w, c);
+        }
+    }
+}
+
 TBoxBar::TBoxBar(TComponent* owner) : TGraphicControl(owner) {
     SetVisible(false);
     SetEnabled(false);  // the mouse goes to the button above, never here

@@ -1,5 +1,5 @@
-// The controls practice adds to the window: a push button with a text, and
-// the thin bar under a letter button that shows its box by colour.
+// The controls practice adds to the window: a push button with a text, one
+// with a pen, and the thin bar under a letter button that shows its box by colour.
 #pragma once
 
 #include "platform/controls/Controls.h"
@@ -12,6 +12,14 @@ class TPushButton : public platform::TGraphicControl {
 public:
     explicit TPushButton(platform::TComponent* owner);
     std::string ClassName() const override { return "TPushButton"; }
+    void Paint(platform::TCanvas& canvas) override;
+};
+
+// The writing mode's button: a push button with a pen drawn on it.
+class TPenButton : public TPushButton {
+public:
+    explicit TPenButton(platform::TComponent* owner) : TPushButton(owner) {}
+    std::string ClassName() const override { return "TPenButton"; }
     void Paint(platform::TCanvas& canvas) override;
 };
 

@@ -17,6 +17,8 @@ const std::string KeysHelpText =
     "F6: показать или скрыть, как звучит буква (под её названием).\n"
     "F2: «Слушай и найди»: найти букву, которую слышно.\n"
     "F3: «Смотри и найди»: найти букву, которую пишут.\n"
+    "F4: «Напиши сам»: написать букву мышью (Backspace: стереть черту,\n"
+    "Enter: проверить).\n"
     "Esc: закончить упражнение.\n"
     "F1: эта подсказка.";
 
@@ -24,6 +26,8 @@ const std::string ListenCaption = "Слушай и найди";
 const std::string WatchCaption = "Смотри и найди";
 const std::string StopCaption = "Стоп";
 const std::string QuestionLabel = "?";
+
+std::string MarkText(int mark) { return "Оценка: " + std::to_string(mark); }
 
 std::string ScoreText(int score, int questions) {
     return std::to_string(score) + " / " + std::to_string(questions);

@@ -16,6 +16,8 @@ extern const std::string WatchCaption;
 extern const std::string StopCaption;
 // The name label while a question waits for its answer.
 extern const std::string QuestionLabel;
+// The mark of a written letter, in the name label: "Оценка: 4".
+std::string MarkText(int mark);
 // "3 / 10": right answers out of the round's questions.
 std::string ScoreText(int score, int questions);
 

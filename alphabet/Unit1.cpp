@@ -126,14 +126,19 @@ void TForm1::FormCreate(TObject*) {
     GifImage->OnClick = [this](TObject*) { ReplayAnimation(); };
     CreateSoundLine();
     CreatePracticeControls();
+    CreateWritingControls();
 }
 
 void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) {
     const int i = LetterOf(sender);
+    EndWriting();
     // In a round a press is the start of an answer: it names nothing.
     if (round_) return RoundPress(i);
     HideResult();
-    if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[i]);
+    if (NameLabel != nullptr) {
+        NameLabel->Font().SetCharset(GREEK_CHARSET);
+        NameLabel->SetCaption(LetterNames[i]);
+    }
     ShowSound(i);
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);

@@ -11,6 +11,7 @@
 
 #include "alphabet/FocusFrame.h"
 #include "alphabet/PracticeControls.h"
+#include "alphabet/WritingSheet.h"
 #include "platform/controls/Timer.h"
 #include "practice/ProgressStore.h"
 #include "practice/Round.h"
@@ -76,6 +77,19 @@ public:
     TPushButton* WatchButton = nullptr;
     platform::TLabel* ScoreLabel = nullptr;
     std::array<TBoxBar*, LetterCount> BoxBars{};
+    // Writing: F4 or the pen button turns the writing panel into a sheet on
+    // which the learner writes the shown letter's forms; when as many strokes
+    // as the model has are written (or on Enter) they are judged, the mark
+    // stands in the name label and counts for the letter's box (4 or 5 as a
+    // right answer). Backspace or the right button takes a stroke back;
+    // Escape, F4 again, a letter or a round leave it.
+    void StartWriting();
+    void EndWriting();
+    void JudgeWriting();
+    bool Writing() const { return WritingSheet != nullptr && WritingSheet->Visible(); }
+    TPushButton* WriteButton = nullptr;
+    TWritingSheet* WritingSheet = nullptr;
+
     // The pause between an answer and the next question.
     platform::TTimer* PauseTimer = nullptr;
     static constexpr std::uint32_t PauseMs = 1500;
@@ -102,6 +116,11 @@ private:
     // Hides the box bars a finished round left showing.
     void HideResult();
     void PressByKey(std::uint32_t keyId, int letter);
+    void CreateWritingControls();
+    // Reads the progress file at the first use.
+    void LoadProgress();
+    // The writing mode's keys; false for a key it leaves to the window.
+    bool WritingKey(const platform::TKeyPress& key);
 
     // The letter whose animation the panel shows last, or -1.
     int shownLetter_ = -1;

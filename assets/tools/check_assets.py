@@ -32,6 +32,8 @@ WAVES = {  # name: (resource bytes, sample rate, bytes after the data chunk)
     "LETTER_18": (154406, 44100, 0), "LETTER_19": (132356, 44100, 0),
     "LETTER_20": (110306, 44100, 0), "LETTER_21": (110306, 44100, 0),
     "LETTER_22": (150966, 44100, 0), "LETTER_23": (154930, 44100, 0),
+    "FEEDBACK_GOOD": (26504, 22050, 0), "FEEDBACK_AGAIN": (26504, 22050, 0),
+    "FEEDBACK_WRONG": (13274, 22050, 0),
 }
 SECONDS = {  # the stated durations, to three decimals
     "GOOD_NIGT": 0.541, "GOOD_MORN": 0.717, "GOOD_NOON": 1.106, "GOOD_EVEN": 0.807,
@@ -41,6 +43,7 @@ SECONDS = {  # the stated durations, to three decimals
     "LETTER_12": 1.500, "LETTER_13": 1.000, "LETTER_14": 1.387, "LETTER_15": 0.750,
     "LETTER_16": 1.000, "LETTER_17": 1.500, "LETTER_18": 1.750, "LETTER_19": 1.500,
     "LETTER_20": 1.250, "LETTER_21": 1.250, "LETTER_22": 1.711, "LETTER_23": 1.756,
+    "FEEDBACK_GOOD": 0.600, "FEEDBACK_AGAIN": 0.600, "FEEDBACK_WRONG": 0.300,
 }
 SPEECH_MIN_RMS = 1000       # about -30 dBFS: clearly audible speech
 SILENCE_MAX_RMS = 8         # the padding is silence
@@ -111,6 +114,8 @@ def expected_manifest():
     rows[("GROUP_ICON", "MAINICON")] = RUSSIAN
     rows[("RCDATA", "TFORM1_PICTURE")] = NEUTRAL
     rows[("VERSION", "1")] = GREEK
+    rows[("RCDATA", "STROKES")] = NEUTRAL
+    rows[("STRINGTABLE", "GIFMESSAGES")] = NEUTRAL
     return rows
 
 
@@ -138,8 +143,8 @@ def check_manifest(c, base):
     for key, lang in want.items():
         if key in entries:
             c.expect("manifest language of %s %s" % key, entries[key][0], lang)
-    c.expect("manifest last line", text[-1] if text else "",
-             "# STRINGTABLE entries are added by the GIF engine")
+    c.expect("manifest last lines", text[-2:], ["# STRINGTABLE entries are added by the GIF engine",
+                                                 "STRINGTABLE GIFMESSAGES 0x0000 gif_messages.txt"])
     return entries
 
 

@@ -11,6 +11,7 @@ import sys
 
 NEUTRAL, RUSSIAN, GREEK = "0x0000", "0x0419", "0x0408"
 GREETINGS = ["GOOD_NIGT", "GOOD_MORN", "GOOD_NOON", "GOOD_EVEN"]
+FEEDBACK = ["FEEDBACK_GOOD", "FEEDBACK_AGAIN", "FEEDBACK_WRONG"]
 
 
 def lines():
@@ -20,6 +21,9 @@ def lines():
     for i in range(24):
         yield "WAVE LETTER_%d %s wave/LETTER_%d.wav" % (i, NEUTRAL, i)
     for name in GREETINGS:
+        yield "WAVE %s %s wave/%s.wav" % (name, NEUTRAL, name)
+    yield "# Feedback: a written letter's \"good\" and \"again\", the sign of a wrong answer"
+    for name in FEEDBACK:
         yield "WAVE %s %s wave/%s.wav" % (name, NEUTRAL, name)
     yield "# Letter buttons, released then pressed"
     for suffix in "UD":
@@ -31,7 +35,10 @@ def lines():
     yield "# The writing panel's first picture, as the window description stores it"
     yield "RCDATA TFORM1_PICTURE %s form/tform1_picture.bin" % NEUTRAL
     yield "VERSION 1 %s version/version.json" % GREEK
+    yield "# The handwriting model the writing mode judges by"
+    yield "RCDATA STROKES %s strokes/strokes.txt" % NEUTRAL
     yield "# STRINGTABLE entries are added by the GIF engine"
+    yield "STRINGTABLE GIFMESSAGES %s gif_messages.txt" % NEUTRAL
 
 
 def main():

@@ -193,7 +193,8 @@ protected:
         return names;
     }
     static std::string NameOf(const platform::THeadlessSound::TRecord& record) {
-        std::vector<std::string> candidates{"GOOD_NIGT", "GOOD_MORN", "GOOD_NOON", "GOOD_EVEN"};
+        std::vector<std::string> candidates{"GOOD_NIGT",     "GOOD_MORN",      "GOOD_NOON",     "GOOD_EVEN",
+                                            "FEEDBACK_GOOD", "FEEDBACK_AGAIN", "FEEDBACK_WRONG"};
         for (int i = 0; i < alphabet::LetterCount; ++i) candidates.push_back(alphabet::PronunciationName(i));
         for (const std::string& name : candidates)
             if (record.Clip->Samples == soundtest::LayoutSamples(name)) return name;

@@ -29,7 +29,7 @@ inline std::vector<std::uint8_t> LayoutSamples(std::string_view name) {
     const auto bytes = WaveResource(name);
     if (bytes.empty()) return {};
     if (name.starts_with("LETTER_")) return {bytes.begin() + 56, bytes.end()};
-    const std::size_t trailing = name == "GOOD_NIGT" ? 0 : 8;
+    const std::size_t trailing = name == "GOOD_NIGT" || name.starts_with("FEEDBACK_") ? 0 : 8;
     return {bytes.begin() + 44, bytes.end() - trailing};
 }
 

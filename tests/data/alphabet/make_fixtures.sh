@@ -8,6 +8,10 @@
 # the letters after a click on letter 5, written by
 #   LIRVANE_UPDATE_GOLDEN=1 alphabet_window_tests --gtest_filter='*Letter5*'
 # and compared with the real window by tests/app/xvfb_window_test.sh.
+# mark_5.png and mark_3.png are not made here either: they are the real
+# window's same area showing the mark of a written letter, written by
+#   LIRVANE_UPDATE_GOLDEN=1 tests/alphabet/xvfb_writing_test.sh build/test/app/lirvane .
+# and looked at before being kept.
 set -euo pipefail
 cd "$(dirname "$0")"
 IM=/usr/bin/convert

@@ -1,0 +1,180 @@
+// Writing in the window: F4 and the pen button turn the writing panel into
+// the sheet for the shown letter; strokes written with the mouse are judged
+// when the model's count is reached (or on Enter), the mark stands in the
+// name label, "good" or "again" plays and the letter's box moves; Backspace
+// and the right button take strokes back; Escape, F4, a letter or a round
+// leave the sheet for the animation.
+#include <stdlib.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "practice/StrokeModel.h"
+#include "tests/alphabet/AlphabetWindow.h"
+
+using namespace platform;
+using namespace alphabettest;
+
+namespace {
+
+constexpr TColor kPaper = RGB(251, 248, 238);
+constexpr TColor kInk = RGB(28, 44, 112);
+// Letters with an animation in the scratch folder: zeta (one stroke in each
+// form) and kappa (three and two).
+constexpr int kZeta = 5, kKappa = 9;
+constexpr TKeyCode vkF4 = vkF1 + 3;
+
+class Writing : public AlphabetWindow {
+protected:
+    void SetUp() override {
+        AlphabetWindow::SetUp();
+        const char* data = getenv("XDG_DATA_HOME");
+        savedData = data ? std::optional<std::string>(data) : std::nullopt;
+        setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
+        ShowWindow();
+    }
+    void TearDown() override {
+        AlphabetWindow::TearDown();
+        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
+    }
+    void PressKey(TKeyCode code) {
+        backend->PostEvent({.kind = TEventKind::evKeyDown, .window = form->Window()->Id(), .key = code});
+        backend->PostEvent({.kind = TEventKind::evKeyUp, .window = form->Window()->Id(), .key = code});
+        HandleQueued();
+    }
+    static TPoint OnPanel(practice::TPenPoint p) {
+        return {kPanel.X + static_cast<int>(p.X + 0.5), kPanel.Y + static_cast<int>(p.Y + 0.5)};
+    }
+    // A press, a move to every point of the stroke and a release.
+    void Write(const practice::TStroke& stroke, TMouseButton button = TMouseButton::mbLeft) {
+        Post(TEventKind::evMouseDown, OnPanel(stroke.front()), button);
+        for (const practice::TPenPoint& p : stroke) Post(TEventKind::evMouseMove, OnPanel(p), button);
+        Post(TEventKind::evMouseUp, OnPanel(stroke.back()), button);
+        HandleQueued();
+    }
+    static const practice::TLetterModel& Model(int letter) { return practice::TStrokeModel::Embedded()->Letter(letter); }
+    void WriteModel(int letter, int strokes = -1) {
+        int written = 0;
+        for (const practice::TLetterForm& form : Model(letter).Forms)
+            for (const practice::TStroke& s : form.Strokes)
+                if (strokes < 0 || written++ < strokes) Write(s);
+    }
+    int PanelPixels(TColor colour) const {
+        int count = 0;
+        for (int y = 0; y < kPanelHeight; ++y)
+            for (int x = 0; x < kPanelWidth; ++x) count += Pixel(kPanel.X + x, kPanel.Y + y) == colour;
+        return count;
+    }
+    bool ShowsSheet() const { return Pixel(kPanel.X + 2, kPanel.Y + 2) == kPaper; }
+    std::string Box(const std::string& latin) const {
+        std::ifstream in(fs::current_path() / "data" / "lirvane" / "progress.txt");
+        std::string line;
+        while (std::getline(in, line))
+            if (line.starts_with(latin + " ")) return line.substr(latin.size() + 1);
+        return "none";
+    }
+
+    std::optional<std::string> savedData;
+};
+
+TEST_F(Writing, TheModelWrittenOnTheSheetGetsFiveGoodAndABoxUp) {
+    PressKey(vkF4);
+    EXPECT_FALSE(form->Writing()) << "no letter shown yet";
+    Click(kZeta);
+    NewSounds();
+    PressKey(vkF4);
+    ASSERT_TRUE(form->Writing());
+    EXPECT_TRUE(ShowsSheet());
+    EXPECT_EQ(PanelPixels(kInk), 0);
+
+    const practice::TStroke& capital = Model(kZeta).Forms[0].Strokes[0];
+    Write(capital);
+    EXPECT_GT(PanelPixels(kInk), 100) << "the first stroke in ink";
+    EXPECT_EQ(LabelText(*Label()), CharsetToUtf8(alphabet::LetterNames[kZeta], GREEK_CHARSET));
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{});
+
+    Write(Model(kZeta).Forms[1].Strokes[0]);
+    EXPECT_EQ(LabelText(*Label()), "Оценка: 5");
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_GOOD"});
+    EXPECT_EQ(PanelPixels(kInk), 0) << "judged strokes take their result's colour";
+    EXPECT_GT(PanelPixels(alphabet::TWritingSheet::ResultColour(practice::TStrokeResult::srRight)), 200);
+    EXPECT_EQ(Box("zeta"), "2");
+}
+
+TEST_F(Writing, EnterJudgesWhatIsWrittenAndAMissingStrokeSaysAgain) {
+    Click(kKappa);
+    PressKey(vkF4);
+    NewSounds();
+    WriteModel(kKappa, 4);  // the small form's second stroke left out
+    EXPECT_TRUE(form->WritingSheet->Judgement() == std::nullopt);
+    PressKey(vkReturn);
+    ASSERT_TRUE(form->WritingSheet->Judgement());
+    EXPECT_FALSE(form->WritingSheet->Judgement()->Right());
+    EXPECT_EQ(LabelText(*Label()), "Оценка: 2");
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_AGAIN"});
+    EXPECT_EQ(Box("kappa"), "1");
+}
+
+TEST_F(Writing, BackspaceAndTheRightButtonTakeStrokesBack) {
+    Click(kKappa);
+    PressKey(vkF4);
+    WriteModel(kKappa, 2);
+    const int two = PanelPixels(kInk);
+    PressKey(vkBack);
+    EXPECT_EQ(form->WritingSheet->Strokes().size(), 1u);
+    const int one = PanelPixels(kInk);
+    EXPECT_LT(one, two);
+    EXPECT_GT(one, 0);
+    Post(TEventKind::evMouseDown, OnPanel({100, 70}), TMouseButton::mbRight);
+    Post(TEventKind::evMouseUp, OnPanel({100, 70}), TMouseButton::mbRight);
+    HandleQueued();
+    EXPECT_TRUE(form->WritingSheet->Strokes().empty());
+    EXPECT_EQ(PanelPixels(kInk), 0);
+    // Writing on after taking back: the whole letter is judged as usual.
+    WriteModel(kKappa);
+    EXPECT_EQ(LabelText(*Label()), "Оценка: 5");
+}
+
+TEST_F(Writing, EscapeF4TheButtonALetterAndARoundLeaveTheSheet) {
+    const TPoint pen{121 + 14, 150 + 12};
+    const std::vector<std::pair<std::string, std::function<void()>>> ways{
+        {"Escape", [&] { PressKey(vkEscape); }},
+        {"F4", [&] { PressKey(vkF4); }},
+        {"the pen button", [&] {
+             Post(TEventKind::evMouseDown, pen);
+             Post(TEventKind::evMouseUp, pen);
+             HandleQueued();
+         }},
+        {"a letter", [&] { Click(6); }},
+        {"a round", [&] { PressKey(vkF1 + 1); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        PressKey(vkEscape);  // ends a round the last way started
+        Click(kZeta);
+        Post(TEventKind::evMouseDown, pen);
+        Post(TEventKind::evMouseUp, pen);
+        HandleQueued();
+        ASSERT_TRUE(form->Writing()) << name;
+        Write(Model(kZeta).Forms[0].Strokes[0]);
+        PressKey(vkReturn);
+        EXPECT_EQ(LabelText(*Label()), "Оценка: 2") << name;
+        leave();
+        EXPECT_FALSE(form->Writing()) << name;
+        EXPECT_FALSE(ShowsSheet()) << name;
+        EXPECT_NE(LabelText(*Label()), "Оценка: 2") << name << ": the mark gives way to the letter";
+    }
+    EXPECT_EQ(PanelShows(), "green") << "zeta's animation after the last round's question";
+}
+
+TEST_F(Writing, AWrongAnswerInWatchAndFindGivesItsSign) {
+    PressKey(vkF1 + 2);
+    ASSERT_NE(form->Round(), nullptr);
+    const int q = form->Round()->Question();
+    NewSounds();
+    Click(q == 0 ? 1 : 0);
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_WRONG"});
+}
+
+}  // namespace
