@@ -122,11 +122,6 @@ public:
         ProbeDisplay();
     }
     ~TSdlBackend() override {
-        // Errors of requests already sent (a late wake-up sent to a window
-        // already gone) arrive now, under the program's own handler, rather
-        // than inside the quit, where SDL has put the X library's handler
-        // back before closing the display, and that handler ends the program.
-        if (probe_ && probe_->X11()) probe_->X11()->Sync();
         probe_.reset();
         // Quitting puts back the error handler SDL found at the start, ours,
         // before it closes the connections: closing reads the errors still
