@@ -263,22 +263,41 @@ inline void CopyChunk(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, chunk, kLZWSlack);
 }
 
+// A string longer than a chunk, in chunks: it was written before dst, and
+// what the last chunk copies beyond it is overwritten later.
+inline void CopyLong(std::uint8_t* dst, const std::uint8_t* src, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; i += kLZWSlack) CopyChunk(dst + i, src + i);
+}
+
+inline void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+
 }  // namespace
 
 // The fast path's string table and read window.
 class TLZWScratch {
 public:
-    TLZWScratch() {
-        std::fill(std::begin(window), std::end(window), 0);
-        for (int i = 0; i < 256; ++i) {
+    // Makes the roots below clear ready. A frame overwrites only entries from
+    // clear + 2 on, so roots made for one frame serve the next with the same
+    // or a smaller minimum code size.
+    void ReadyRoots(int clear) {
+        for (int i = rootsReady_; i < clear; ++i) {
             strings[i] = kRoots.bytes + i;
             lengths[i] = 1;
+            heads[i] = static_cast<std::uint64_t>(i);
         }
+        rootsReady_ = clear;
     }
-    // Where each code's string was written, and its length.
-    const std::uint8_t* strings[kTableSize];
-    std::uint32_t lengths[kTableSize];
+    // Where each code's string was written, its length, and its first eight
+    // bytes (little-endian): strings that short are written from the table,
+    // never read back from output the processor may still be storing.
+    // One slot more than codes: a full table's additions land there unread.
+    const std::uint8_t* strings[kTableSize + 1];
+    std::uint32_t lengths[kTableSize + 1];
+    std::uint64_t heads[kTableSize + 1];
     std::uint8_t window[kWindowBytes + kLZWSlack];
+
+private:
+    int rootsReady_ = 0;
 };
 
 void TLZWScratchDeleter::operator()(TLZWScratch* scratch) const { delete scratch; }
@@ -395,6 +414,8 @@ private:
             terminatorLoaded_ = n == 0;
             blocks_[blockCount_++] = {++lastBlock_, loadedBits_, n};
         }
+        // Whole-word reads of the last codes reach past the data.
+        std::fill_n(window_ + fill, kLZWSlack, 0);
         UpdateHotStop(pos);
         return true;
     }
@@ -448,6 +469,59 @@ private:
     bool countValid_ = true;
 };
 
+// The code width and the table's next free code as the fast loop keeps
+// them: like TCodeWidth, with the limit pushed out of reach once the table
+// is full, so that adding an entry costs one test.
+struct TFastCodes {
+    int width, limit, nextFree;
+
+    void Reset(int minCodeSize) {
+        width = minCodeSize + 1;
+        limit = 2 << minCodeSize;
+        nextFree = (1 << minCodeSize) + 2;
+    }
+    // The entry at nextFree was written (a full table's spare slot takes it).
+    void Added() {
+        nextFree += nextFree < kTableSize;
+        if (nextFree >= limit) {
+            if (limit < kTableSize) {
+                limit *= 2;
+                ++width;
+            } else {
+                limit = kTableSize + 1;
+            }
+        }
+    }
+};
+
+// One code at the window bit 'bits': as written before the hot stop, else by
+// the reader's rule (which may move the window, and the hot stop with it).
+inline int TakeCode(TWindowReader& reader, const std::uint8_t* window, std::int64_t& bits, std::int64_t& hotStop,
+                    int width) {
+    if (bits <= hotStop) [[likely]] {
+        const int code = TWindowReader::Peek(window, bits, (1u << width) - 1);
+        bits += width;
+        return code;
+    }
+    std::int64_t at = bits;
+    const int code = reader.Take(at, width);
+    bits = at;
+    hotStop = reader.HotStop();
+    return code;
+}
+
+// After a clear (or at the start): the table reset and the first code that
+// is not a clear.
+inline int Restart(TWindowReader& reader, const std::uint8_t* window, std::int64_t& bits, std::int64_t& hotStop,
+                   TFastCodes& codes, int minCodeSize) {
+    codes.Reset(minCodeSize);
+    const int clear = 1 << minCodeSize;
+    int code;
+    do code = TakeCode(reader, window, bits, hotStop, codes.width);
+    while (code == clear);
+    return code;
+}
+
 // Decodes into out (total bytes plus kLZWSlack), in the order the data
 // delivers pixels; pixels the data does not reach get fill. False when the
 // frame must go the exact way (nothing observable has happened then but
@@ -457,64 +531,29 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
                 const std::int64_t total, const std::uint8_t fill) {
     const int clear = 1 << minCodeSize;
     const int endCode = clear + 1;
+    // The loop's state lives in locals and nothing takes their addresses, so
+    // stores of pixels do not make the compiler read them again.
     const std::uint8_t** const strings = scratch.strings;
     std::uint32_t* const lengths = scratch.lengths;
-    for (int i = 0; i < clear; ++i) {
-        strings[i] = kRoots.bytes + i;
-        lengths[i] = 1;
-    }
+    std::uint64_t* const heads = scratch.heads;
+    scratch.ReadyRoots(clear);
     TWindowReader reader(stream, scratch.window);
     reader.Start();
+    const std::uint8_t* const window = scratch.window;
+    std::int64_t bits = 0;
+    std::int64_t hotStop = reader.HotStop();
+    TFastCodes codes;
 
     std::uint8_t* dst = out;
     std::uint8_t* const outEnd = out + total;
     const std::uint8_t* prevPtr = nullptr;
     std::uint32_t prevLen = 0;
+    std::uint64_t prevHead = 0;
     bool ended = false;    // the end code was met
     bool pending = false;  // the last string did not fit: the exact path still has pixels on its stack
+    int code;
 
-    // The loop's state, in locals so that stores of pixels do not make the
-    // compiler read it again.
-    std::int64_t bits = 0;
-    int width = 0, limit = 0, nextFree = 0;
-    auto reset = [&] {
-        width = minCodeSize + 1;
-        limit = 2 << minCodeSize;
-        nextFree = clear + 2;
-    };
-    const std::uint8_t* const window = scratch.window;
-    std::int64_t hotStop = reader.HotStop();
-    auto take = [&]() -> int {
-        if (bits > hotStop) {
-            // Through a copy: the loop's own state never has its address taken.
-            std::int64_t at = bits;
-            const int code = reader.Take(at, width);
-            bits = at;
-            hotStop = reader.HotStop();
-            return code;
-        }
-        const int code = TWindowReader::Peek(window, bits, (1u << width) - 1);
-        bits += width;
-        return code;
-    };
-    auto nextNonClear = [&] {
-        int code;
-        do code = take();
-        while (code == clear);
-        return code;
-    };
-    auto addEntry = [&](const std::uint8_t* at, std::uint32_t len) {
-        if (nextFree > kTableSize - 1) return;
-        strings[nextFree] = at;
-        lengths[nextFree] = len;
-        if (++nextFree >= limit && limit <= kTableSize - 1) {
-            limit *= 2;
-            ++width;
-        }
-    };
-
-    reset();
-    int code = nextNonClear();
+    code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
     if (code < 0) return false;
     const bool finalRequest = total > 0;  // with no pixels, the code just read is the final request
     while (total > 0) {
@@ -527,62 +566,83 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
         *dst = static_cast<std::uint8_t>(code);
         prevPtr = dst++;
         prevLen = 1;
-        while (dst < outEnd) {
-            code = take();
-            if (code < 0) return false;
+        prevHead = static_cast<std::uint64_t>(code);
+        std::int64_t stop = hotStop;
+        int width = codes.width, nextFree = codes.nextFree;
+        for (;;) {
+            if (dst >= outEnd) break;
+            if (bits <= stop) [[likely]] {
+                code = TWindowReader::Peek(window, bits, (1u << width) - 1);
+                bits += width;
+            } else {
+                code = TakeCode(reader, window, bits, hotStop, width);
+                stop = hotStop;
+                if (code < 0) return false;
+            }
             std::uint8_t* const at = dst;
             const std::int64_t room = outEnd - dst;
-            if (code < nextFree) {
-                if (static_cast<unsigned>(code - clear) <= 1) break;  // clear or end
-                const std::uint8_t* src = strings[code];
-                const std::uint32_t len = lengths[code];
-                if (len <= kLZWSlack)
-                    CopyChunk(dst, src);
+            std::uint32_t len;
+            std::uint64_t head;
+            if (code < nextFree) [[likely]] {
+                if (static_cast<unsigned>(code - clear) <= 1) [[unlikely]]
+                    break;  // clear or end
+                len = lengths[code];
+                head = heads[code];
+                if (len <= 8) [[likely]]
+                    Store64(dst, head);
+                else if (len <= kLZWSlack)
+                    CopyChunk(dst, strings[code]);
                 else
-                    std::memcpy(dst, src, std::min<std::int64_t>(len, room));
-                if (len > room) pending = true;
-                dst += std::min<std::int64_t>(len, room);
-                addEntry(prevPtr, prevLen + 1);
-                prevPtr = at;
-                prevLen = len;
+                    CopyLong(dst, strings[code], std::min<std::int64_t>(len, room));
             } else if (code == nextFree) {
                 // The string being defined: the previous one and its own first byte.
-                const std::uint32_t len = prevLen + 1;
-                const std::int64_t n = std::min<std::int64_t>(len, room);
-                if (prevLen <= kLZWSlack)
-                    CopyChunk(dst, prevPtr);
-                else
-                    std::memcpy(dst, prevPtr, std::min<std::int64_t>(prevLen, n));
-                if (n > prevLen) dst[prevLen] = prevPtr[0];
-                if (len > room) pending = true;
-                dst += n;
-                addEntry(prevPtr, len);
-                prevPtr = at;
-                prevLen = len;
+                len = prevLen + 1;
+                head = prevLen < 8 ? prevHead | ((prevHead & 0xFF) << (8 * prevLen)) : prevHead;
+                if (len <= 8) {
+                    Store64(dst, head);
+                } else {
+                    CopyLong(dst, prevPtr, std::min<std::int64_t>(prevLen, room));
+                    if (len <= room) dst[prevLen] = static_cast<std::uint8_t>(prevHead);
+                }
             } else {
                 return false;  // a code beyond the table: the exact path's business
             }
+            if (len > room) [[unlikely]] {
+                pending = true;
+                dst = outEnd;
+            } else {
+                dst += len;
+            }
+            // The new entry: the previous string and this one's first byte.
+            strings[nextFree] = prevPtr;
+            lengths[nextFree] = prevLen + 1;
+            heads[nextFree] = prevLen < 8 ? prevHead | ((head & 0xFF) << (8 * prevLen)) : prevHead;
+            codes.nextFree = nextFree;
+            codes.Added();
+            nextFree = codes.nextFree;
+            width = codes.width;
+            prevPtr = at;
+            prevLen = len;
+            prevHead = head;
         }
+        codes.width = width;
+        codes.nextFree = nextFree;
         if (dst >= outEnd) break;
         if (code == endCode) {
             ended = true;
             break;
         }
-        reset();
-        code = nextNonClear();
+        code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
         if (code < 0) return false;
     }
 
     // The final request, unless the end code came first or pixels are
     // still waiting on the exact path's stack.
     if (!ended && !pending) {
-        if (finalRequest) code = take();
+        if (finalRequest) code = TakeCode(reader, window, bits, hotStop, codes.width);
         if (code < 0) return false;
-        if (code == clear) {
-            reset();
-            code = nextNonClear();
-            if (code < 0) return false;
-        }
+        if (code == clear) code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+        if (code < 0) return false;
         if (code == endCode) ended = true;
     }
     // Pixels the data never reached keep the fill index.
