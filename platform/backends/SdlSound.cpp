@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace platform {
@@ -15,6 +16,13 @@ namespace {
 // Extra time a synchronous caller waits beyond the sound's own length before
 // deciding that the device has stalled.
 constexpr std::chrono::milliseconds kStallAllowance{2000};
+
+// How long the device stays open after the last sound ends. SDL's audio
+// thread feeds the device silence as long as it is open, paused or not; a
+// program with nothing to play should use no processor time at all, so the
+// device is closed once nothing has played for this long (a sound soon after
+// the last one still finds it open).
+constexpr std::chrono::milliseconds kIdleClose{500};
 
 // The device's one format, chosen to be the letters' own so that they reach
 // it untouched; anything else is converted once, before it starts. One
@@ -55,11 +63,20 @@ std::shared_ptr<const TSoundClip> ForDevice(std::shared_ptr<const TSoundClip> cl
 class TSdlSound final : public TSoundBackend {
 public:
     ~TSdlSound() override {
+        if (closer_.joinable()) {
+            {
+                std::lock_guard guard(endLock_);
+                quitting_ = true;
+            }
+            idle_.notify_all();
+            closer_.join();
+        }
         Close();
         if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Play(std::shared_ptr<const TSoundClip> clip) override {
+        std::lock_guard device(deviceLock_);
         if (!OpenDevice()) return false;
         clip = ForDevice(std::move(clip));
         if (!clip) return false;
@@ -72,12 +89,14 @@ public:
             playing_ = !clip_->Samples.empty();
             durationMs_ = clip_->DurationMs();
         }
+        idle_.notify_all();
         SDL_UnlockAudioDevice(device_);
         SDL_PauseAudioDevice(device_, 0);
         return true;  // previous is released here, outside the audio lock
     }
 
     void Stop() override {
+        std::lock_guard device(deviceLock_);
         if (device_ == 0) return;
         std::shared_ptr<const TSoundClip> previous;
         SDL_LockAudioDevice(device_);
@@ -107,7 +126,7 @@ private:
         if (device_ != 0) return true;
         if (unavailable_) return false;
         unavailable_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (!started_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         started_ = true;
         SDL_AudioSpec want{};
         want.freq = static_cast<int>(kDeviceFormat.SamplesPerSec);
@@ -121,6 +140,11 @@ private:
         device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
         if (device_ == 0) return false;
         unavailable_ = false;
+        {
+            std::lock_guard guard(endLock_);
+            open_ = true;
+        }
+        if (!closer_.joinable()) closer_ = std::thread([this] { CloseWhenIdle(); });
         return true;
     }
 
@@ -129,7 +153,34 @@ private:
         device_ = 0;
         clip_.reset();
         position_ = 0;
+        {
+            std::lock_guard guard(endLock_);
+            open_ = false;
+        }
         MarkEnded();
+    }
+
+    // The closer's thread: sleeps while a sound plays or the device is
+    // closed, and closes the device once nothing has played for kIdleClose.
+    void CloseWhenIdle() {
+        std::unique_lock guard(endLock_);
+        for (;;) {
+            idle_.wait(guard, [this] { return quitting_ || (open_ && !playing_); });
+            if (quitting_) return;
+            if (idle_.wait_for(guard, kIdleClose, [this] { return quitting_ || playing_ || !open_; })) continue;
+            // Closing joins SDL's audio thread, whose callback takes endLock_.
+            guard.unlock();
+            {
+                std::lock_guard device(deviceLock_);
+                bool idle;
+                {
+                    std::lock_guard check(endLock_);
+                    idle = !playing_;
+                }
+                if (idle) Close();
+            }
+            guard.lock();
+        }
     }
 
     void MarkEnded() {
@@ -138,6 +189,7 @@ private:
             playing_ = false;
         }
         ended_.notify_all();
+        idle_.notify_all();
     }
 
     // SDL's audio thread, with the device locked.
@@ -165,10 +217,15 @@ private:
                 std::lock_guard guard(self->endLock_);
                 wasPlaying = std::exchange(self->playing_, false);
             }
-            if (wasPlaying) self->ended_.notify_all();
+            if (wasPlaying) {
+                self->ended_.notify_all();
+                self->idle_.notify_all();
+            }
         }
     }
 
+    // Opening, closing, starting and stopping, between the caller and the closer.
+    std::mutex deviceLock_;
     bool unavailable_ = false;
     bool started_ = false;
     SDL_AudioDeviceID device_ = 0;
@@ -182,6 +239,10 @@ private:
     std::condition_variable ended_;
     bool playing_ = false;
     std::uint32_t durationMs_ = 0;
+    bool open_ = false;      // the device is open
+    bool quitting_ = false;  // the closer is to end
+    std::condition_variable idle_;
+    std::thread closer_;
 };
 
 }  // namespace
