@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -153,4 +154,29 @@ TEST_F(SdlPlayback, WithoutASoundDeviceNothingPlaysAndNothingBreaks) {
     EXPECT_FALSE(PlaySoundA("GOOD_MORN", nullptr, SND_RESOURCE | SND_SYNC));
     EXPECT_FALSE(SoundBackend().IsPlaying());
     EXPECT_TRUE(PlaySoundA(nullptr, nullptr, 0));
+}
+
+namespace {
+// Whether SDL's audio thread, which feeds an open device, is running.
+bool AudioThreadRunning() {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) == 0) return true;
+    }
+    return false;
+}
+}  // namespace
+
+TEST_F(SdlPlayback, AnIdleDeviceIsClosedAndTheNextSoundOpensItAgain) {
+    UseDiskDriver();
+    EXPECT_TRUE(PlaySoundA("LETTER_15", nullptr, SND_RESOURCE | SND_SYNC));
+    EXPECT_TRUE(AudioThreadRunning());
+    // Nothing plays now: the device is closed soon after, its thread gone.
+    for (int i = 0; i < 100 && AudioThreadRunning(); ++i) usleep(50000);
+    ASSERT_FALSE(AudioThreadRunning());
+    // The disk driver starts its file again on opening: the next sound is all of it.
+    const auto output = Output([] { EXPECT_TRUE(PlaySoundA("LETTER_13", nullptr, SND_RESOURCE | SND_ASYNC)); });
+    ExpectSamplesAmidSilence(output, LayoutSamples("LETTER_13"));
 }
