@@ -349,13 +349,12 @@ public:
         }
         const std::uint32_t mask = (1u << width) - 1;
         if (bits <= hotStop_) {
-            countValid_ = false;
             const int code = Peek(window_, bits, mask);
             bits += width;
             return code;
         }
         // Near a short sub-block or the end: the exact path's rule, sub-block by sub-block.
-        if (!countValid_) SetCountFrom(pos);
+        if (pos != countAt_) SetCountFrom(pos);
         const std::int64_t end = pos + width;
         if (end >= boundary_) {
             const TBlockEnd* next = Find(blocksRead_ + 1);
@@ -370,6 +369,7 @@ public:
             if (end > boundary_) return -1;
             UpdateHotStop(end);
         }
+        countAt_ = end;
         const int code = Peek(window_, bits, mask);
         bits += width;
         return code;
@@ -378,7 +378,8 @@ public:
     // Where the exact path leaves the stream when it stops without the end
     // code: after the last sub-block it has read.
     std::int64_t StopPosition(std::int64_t bits) {
-        if (!countValid_) SetCountFrom(bits + WindowBits());
+        const std::int64_t pos = bits + WindowBits();
+        if (pos != countAt_) SetCountFrom(pos);
         return dataStart_ + blocksRead_ + boundary_ / 8;
     }
 
@@ -443,7 +444,7 @@ private:
                 boundary_ = blocks_[i].bitsAfter;
                 break;
             }
-        countValid_ = true;
+        countAt_ = pos;
     }
 
     const TBlockEnd* Find(std::int64_t number) const {
@@ -462,11 +463,12 @@ private:
     std::int64_t lastBlock_ = 0;
     TBlockEnd blocks_[kWindowBlockSlots];
     int blockCount_ = 0;
-    // The exact path's count of sub-blocks read and the bits they hold; kept
-    // while codes are taken one by one, worked out again after codes taken as written.
+    // The exact path's count of sub-blocks read and the bits they hold, as
+    // they stand at bit countAt_: kept while codes are taken one by one,
+    // worked out again after codes taken as written (which move past it).
     std::int64_t blocksRead_ = 0;
     std::int64_t boundary_ = 0;
-    bool countValid_ = true;
+    std::int64_t countAt_ = 0;
 };
 
 // The code width and the table's next free code as the fast loop keeps
