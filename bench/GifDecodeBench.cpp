@@ -2,107 +2,36 @@
 // per second: the engine's LoadFromStream against giflib's DGifSlurp and, as
 // a reference that does more work (it composes every frame into RGBA),
 // stb_image. After the runs it prints a table with the ratio to giflib.
+// All decoders share one process here, so freed memory stays warm between
+// runs; gif_decode_table measures each file in a process of its own.
 //   gif_decode_bench CORPUS_DIR [benchmark options]
 #include <benchmark/benchmark.h>
-#include <gif_lib.h>
-
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_GIF
-#include <stb/stb_image.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "gif/GIFImage.h"
-#include "platform/core/Streams.h"
+#include "bench/PeerDecoders.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 struct TFile {
     std::string name;
-    Bytes bytes;
+    bench::Bytes bytes;
     double pixels = 0;  // sum of width x height over the frames
 };
 std::vector<TFile> corpus;
 
-struct TReader {
-    const Bytes* bytes;
-    std::size_t at = 0;
-};
-
-int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
-    auto* r = static_cast<TReader*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(count, r->bytes->size() - r->at);
-    std::memcpy(buffer, r->bytes->data() + r->at, n);
-    r->at += n;
-    return static_cast<int>(n);
-}
-
-void Lirvane(benchmark::State& state, const TFile* file) {
+void Decoding(benchmark::State& state, const TFile* file, bool (*decode)(const bench::Bytes&)) {
     for (auto _ : state) {
-        gif::TGIFImage image;
-        platform::TReadOnlyMemoryStream stream(file->bytes.data(), static_cast<std::int64_t>(file->bytes.size()));
-        image.LoadFromStream(stream);
-        benchmark::DoNotOptimize(image.Images().GetImage(0)->PixelData());
-    }
-    state.counters["pixels/s"] = benchmark::Counter(file->pixels, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void Giflib(benchmark::State& state, const TFile* file) {
-    for (auto _ : state) {
-        TReader reader{&file->bytes};
-        int error = 0;
-        GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
-        if (!gif || DGifSlurp(gif) != GIF_OK) {
-            state.SkipWithError("giflib failed");
+        if (!decode(file->bytes)) {
+            state.SkipWithError("decoding failed");
             break;
         }
-        benchmark::DoNotOptimize(gif->SavedImages[0].RasterBits);
-        DGifCloseFile(gif, &error);
     }
     state.counters["pixels/s"] = benchmark::Counter(file->pixels, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void StbImage(benchmark::State& state, const TFile* file) {
-    for (auto _ : state) {
-        int* delays = nullptr;
-        int w = 0, h = 0, frames = 0, channels = 0;
-        stbi_uc* rgba = stbi_load_gif_from_memory(file->bytes.data(), static_cast<int>(file->bytes.size()), &delays,
-                                                  &w, &h, &frames, &channels, 4);
-        if (!rgba) {
-            state.SkipWithError("stb_image failed");
-            break;
-        }
-        benchmark::DoNotOptimize(rgba);
-        stbi_image_free(rgba);
-        stbi_image_free(delays);
-    }
-    state.counters["pixels/s"] = benchmark::Counter(file->pixels, benchmark::Counter::kIsIterationInvariantRate);
-}
-
-// A benchmark of wrong answers would be worthless: the corpus is checked first.
-bool SamePixelsAsGiflib(gif::TGIFImage& image, const Bytes& bytes) {
-    TReader reader{&bytes};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
-    if (!gif || DGifSlurp(gif) != GIF_OK) return false;
-    bool same = gif->ImageCount == image.Images().Count();
-    for (int i = 0; same && i < gif->ImageCount; ++i) {
-        const gif::TGIFSubImage& frame = *image.Images().GetImage(i);
-        same = frame.PixelDataSize() == static_cast<std::int64_t>(gif->SavedImages[i].ImageDesc.Width) *
-                                            gif->SavedImages[i].ImageDesc.Height &&
-               std::memcmp(frame.PixelData(), gif->SavedImages[i].RasterBits, frame.PixelDataSize()) == 0;
-    }
-    DGifCloseFile(gif, &error);
-    return same;
 }
 
 // Keeps every run's rate for the closing table.
@@ -145,13 +74,9 @@ int main(int argc, char** argv) {
     }
     for (const auto& entry : std::filesystem::directory_iterator(argv[1])) {
         if (entry.path().extension() != ".gif") continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        TFile file{entry.path().stem().string(), Bytes(std::istreambuf_iterator<char>(in), {})};
-        gif::TGIFImage image;
-        platform::TReadOnlyMemoryStream stream(file.bytes.data(), static_cast<std::int64_t>(file.bytes.size()));
-        image.LoadFromStream(stream);
-        for (int i = 0; i < image.Images().Count(); ++i) file.pixels += static_cast<double>(image.Images().GetImage(i)->PixelDataSize());
-        if (!SamePixelsAsGiflib(image, file.bytes)) {
+        TFile file{entry.path().stem().string(), bench::ReadFile(entry.path().string())};
+        file.pixels = bench::DecodedPixels(file.bytes);
+        if (!bench::SamePixelsAsGiflib(file.bytes)) {
             std::fprintf(stderr, "gif_decode_bench: %s decodes differently from giflib\n", file.name.c_str());
             return 1;
         }
@@ -162,9 +87,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const TFile& file : corpus) {
-        benchmark::RegisterBenchmark(("lirvane/" + file.name).c_str(), Lirvane, &file)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("giflib/" + file.name).c_str(), Giflib, &file)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("stb_image/" + file.name).c_str(), StbImage, &file)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("lirvane/" + file.name).c_str(), Decoding, &file, bench::DecodeWithLirvane)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("giflib/" + file.name).c_str(), Decoding, &file, bench::DecodeWithGiflib)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("stb_image/" + file.name).c_str(), Decoding, &file, bench::DecodeWithStbImage)
+            ->Unit(benchmark::kMillisecond);
     }
     TTableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -6,6 +6,12 @@
 #   interlaced.gif  the photo, interlaced by gifsicle
 #   animation.gif   120 frames of 480x270, moving shapes over a gradient, with
 #                   an adaptive palette per frame (Pillow)
+#   photo4k.gif     3840x2160, the photo's kind of picture at four times its size (ImageMagick)
+# and small pictures, 1-20 Kpx:
+#   tiny.gif        32x32 (1 Kpx), 64 colours, plasma (ImageMagick)
+#   thumb.gif       120x90 thumbnail of a plasma photo, 256 colours, dithered (ImageMagick)
+#   icon_anim.gif   32x32, 12 frames of a moving test pattern (ffmpeg)
+#   texture.gif     128x128, ordered-dithered texture, 8 levels a channel (ImageMagick)
 # The inputs are seeded, so the corpus is the same on every run.
 set -euo pipefail
 out=${1:-"$(dirname "$0")/../build/bench/corpus"}
@@ -34,4 +40,9 @@ for i in range(120):
     frames.append(f.convert("P", palette=Image.ADAPTIVE, colors=256, dither=Image.FLOYDSTEINBERG))
 frames[0].save("animation.gif", save_all=True, append_images=frames[1:], duration=40, loop=0)
 PYEOF
+[ -f photo4k.gif ] || $IM -seed 13 -size 3840x2160 plasma:fractal -blur 0x1 -dither FloydSteinberg -colors 256 photo4k.gif
+[ -f tiny.gif ] || $IM -seed 3 -size 32x32 plasma:fractal -colors 64 tiny.gif
+[ -f thumb.gif ] || $IM -seed 5 -size 480x360 plasma:fractal -blur 0x1 -resize 120x90 -dither FloydSteinberg -colors 256 thumb.gif
+[ -f icon_anim.gif ] || ffmpeg -loglevel error -f lavfi -i testsrc=size=32x32:rate=10 -t 1.2 icon_anim.gif
+[ -f texture.gif ] || $IM -seed 7 -size 128x128 plasma:fractal -ordered-dither o8x8,8 texture.gif
 ls -l .

@@ -16,6 +16,8 @@ set(LIRVANE_HOMEPAGE "https://${LIRVANE_DOMAIN}/")
 set(LIRVANE_MAINTAINER "Lirvane developers <developers@${LIRVANE_DOMAIN}>")
 
 install(TARGETS lirvane lirvane-gif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# What lirvane-gif play starts (tools/gif/PlayProgram.cpp looks for it there).
+install(TARGETS lirvane-gif-play RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lirvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Gifs DESTINATION ${CMAKE_INSTALL_DATADIR}/lirvane)
 # Drawn at each size by assets/tools/make_desktop_icons.py.
 foreach(size 16 22 24 32 48 64 128 256)

@@ -24,7 +24,7 @@ constexpr std::int64_t kMonochromeFirstPixels = 500000;
 }  // namespace
 
 void TGIFSubImage::RenderProgress(TProgressStage stage, int percent, bool redraw) {
-    if (image_)
+    if (image_ && image_->OnProgress)
         image_->Progress(this, stage, static_cast<std::uint8_t>(percent), redraw, platform::TRect{},
                          GIFMessage(sProgressRendering));
 }

@@ -278,6 +278,11 @@ void TGIFSubImage::Clear() {
 }
 
 void TGIFSubImage::NewImage() {
+    AllocateImage();
+    if (pixels_) std::fill_n(pixels_.get(), pixelSize_, 0);
+}
+
+void TGIFSubImage::AllocateImage() {
     FreeImage();
     const std::int64_t size = static_cast<std::int64_t>(Width()) * Height();
     if (size == 0) return;
@@ -288,7 +293,7 @@ void TGIFSubImage::NewImage() {
         if (image_) image_->ReleasePixels(size);
         throw platform::EOutOfMemory(GIFMessage(sPixelOutOfMemory, {platform::IntToStr(size)}));
     }
-    std::fill_n(memory, size + kLZWSlack, 0);
+    std::fill_n(memory + size, kLZWSlack, 0);
     pixels_.reset(memory);
     pixelSize_ = size;
 }
@@ -431,6 +436,8 @@ void CheckScreenBytes(std::int64_t width, std::int64_t height) {
 }
 
 void TGIFImage::ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw) {
+    // The message is a look-up in the string table: not worth it for nobody.
+    if (!OnProgress) return;
     Progress(sender, stage, static_cast<std::uint8_t>(percent), redraw, platform::TRect{},
              GIFMessage(sProgressLoading));
 }

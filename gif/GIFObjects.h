@@ -79,6 +79,7 @@ struct TImageDescriptor {
 
 
 class TGIFImage;
+class TLZWScratch;
 class TGIFSubImage;
 class TGIFHeader;
 class TGIFExtension;
@@ -403,6 +404,9 @@ private:
     bool maskPending_ = true;  // only ever set while there is no mask
 
     void RenderProgress(platform::TProgressStage stage, int percent, bool redraw);
+    // A pixel buffer of width x height bytes and the decoder's slack, its
+    // pixels left for the caller to write (none when that is 0).
+    void AllocateImage();
     bool TakeMaskDecision(std::uint8_t& transparentIndex);
     void StoreMask(const TMaskBits& mask);
 };
@@ -558,6 +562,8 @@ private:
     platform::HPALETTE imagePalette_ = nullptr;  // owned
     std::int64_t pixelBytes_ = 0;
     std::unique_ptr<platform::TBitmap> imageBitmap_;
+    // The decoder's tables, lent to every frame while the image loads.
+    TLZWScratch* lzwScratch_ = nullptr;
 
     platform::TBitmap* CreateImageBitmap();
     void DrawImageBitmap(platform::TCanvas& canvas, const platform::TRect& rect);

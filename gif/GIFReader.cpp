@@ -93,6 +93,12 @@ void ReadSubBlockStrings(TStream& stream, std::vector<std::string>& strings) {
 
 void TGIFImage::LoadFromStream(TStream& stream) {
     ReportProgress(this, TProgressStage::psStarting, 0, false);
+    const TLZWScratchPtr scratch = NewLZWScratch();
+    lzwScratch_ = scratch.get();
+    struct TLendEnds {
+        TLZWScratch*& lent;
+        ~TLendEnds() { lent = nullptr; }
+    } lendEnds{lzwScratch_};
     try {
         Clear();
         const std::int64_t start = stream.Position();
@@ -213,7 +219,7 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
 }
 
 void TGIFSubImage::Decompress(TStream& stream) {
-    NewImage();
+    AllocateImage();
     TLZWOutput output;
     output.pixels = pixels_.get();
     output.width = Width();
@@ -222,7 +228,7 @@ void TGIFSubImage::Decompress(TStream& stream) {
     if (HasTransparency && ControlExtension)
         output.fill = static_cast<std::uint8_t>(ControlExtension->GetTransparentColorIndex());
     DecodeLZW(stream, output, [this](const std::string& message) { Warning(gsWarning, message); },
-              image_ ? image_->DecoderPath : lpFast);
+              image_ ? image_->DecoderPath : lpFast, image_ ? image_->lzwScratch_ : nullptr);
 }
 
 // ---------------------------------------------------------------- extensions

@@ -8,11 +8,11 @@
 // what a file shows, so they stay.
 //
 // The fast path covers well-formed data, which is nearly every real frame. It
-// gathers the sub-blocks into one buffer, reads codes through a 64-bit bit
-// buffer, and keeps no strings of its own: every table entry points at the
-// place in the output where its string was already written, so a code is
-// emitted with one copy. Interlaced frames are decoded in pass order and their
-// rows put in place afterwards. It keeps count of which sub-blocks the exact
+// reads the sub-blocks through a window of a few KiB, takes codes straight
+// from it by bit position, and keeps no strings of its own: every table entry
+// points at the place in the output where its string was already written, so
+// a code is emitted with one copy. Interlaced frames are decoded in pass order
+// and their rows put in place afterwards. It knows which sub-blocks the exact
 // path would have read by then, so it leaves the stream where the exact path
 // would. Whenever the data leaves the well-formed road (a code beyond the
 // table, a code running past its sub-block, data cut short), it gives up
@@ -239,38 +239,15 @@ struct TRoots {
 };
 const TRoots kRoots;
 
-// The image data gathered from the stream, with the bit count after each
-// sub-block and where the stream stands after it.
-struct TGathered {
-    std::vector<std::uint8_t> data;
-    std::vector<std::int64_t> bitsAfter;  // [k] = bits in sub-blocks 0..k-1; [0] = 0
-    std::vector<std::int64_t> posAfter;   // [k] = stream position after sub-block k-1; [0] = data start
-    std::int64_t terminatorEnd = 0;       // stream position after the terminator
-};
-
-// False when the chain is cut short: the exact path knows what to say then.
-bool Gather(TStream& stream, TGathered& g) {
-    g.data.clear();
-    g.bitsAfter.assign(1, 0);
-    g.posAfter.assign(1, stream.Position());
-    std::int64_t pos = g.posAfter[0];
-    for (;;) {
-        std::uint8_t n = 0;
-        if (!ReadByte(stream, n)) return false;
-        ++pos;
-        if (n == 0) break;
-        const std::size_t at = g.data.size();
-        g.data.resize(at + n);
-        if (stream.Read(g.data.data() + at, n) != n) return false;
-        pos += n;
-        g.bitsAfter.push_back(g.bitsAfter.back() + 8 * n);
-        g.posAfter.push_back(pos);
-    }
-    g.terminatorEnd = pos;
-    // Room for the bit reader's whole-word loads past the last byte.
-    g.data.resize(g.data.size() + kLZWSlack, 0);
-    return true;
-}
+// A refill reads at most this many sub-blocks: the window stays a few KiB
+// whatever the frame's size.
+constexpr int kRefillBlocks = 16;
+// Bytes kept from before a refill: the partly read code and the byte after.
+constexpr int kCarryBytes = 8;
+constexpr int kWindowBytes = kCarryBytes + kRefillBlocks * 255;
+// Sub-blocks the window keeps track of: the ones a refill reads and the few
+// the carried bytes still lie in.
+constexpr int kWindowBlockSlots = kRefillBlocks + kCarryBytes + 2;
 
 inline std::uint64_t Load64(const std::uint8_t* p) {
     std::uint64_t v;
@@ -286,173 +263,398 @@ inline void CopyChunk(std::uint8_t* dst, const std::uint8_t* src) {
     std::memcpy(dst, chunk, kLZWSlack);
 }
 
-class TFastDecoder {
+// A string longer than a chunk, in chunks: it was written before dst, and
+// what the last chunk copies beyond it is overwritten later.
+inline void CopyLong(std::uint8_t* dst, const std::uint8_t* src, std::int64_t count) {
+    for (std::int64_t i = 0; i < count; i += kLZWSlack) CopyChunk(dst + i, src + i);
+}
+
+inline void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
+
+}  // namespace
+
+// The fast path's string table and read window.
+class TLZWScratch {
 public:
-    TFastDecoder(const TGathered& in, int minCodeSize) : in_(in), minCodeSize_(minCodeSize) {
-        clear_ = 1 << minCodeSize;
-        end_ = clear_ + 1;
-        blocks_ = static_cast<int>(in.bitsAfter.size()) - 1;
-        for (int i = 0; i < clear_; ++i) {
-            ptr_[i] = kRoots.bytes + i;
-            len_[i] = 1;
+    // Makes the roots below clear ready. A frame overwrites only entries from
+    // clear + 2 on, so roots made for one frame serve the next with the same
+    // or a smaller minimum code size.
+    void ReadyRoots(int clear) {
+        for (int i = rootsReady_; i < clear; ++i) {
+            strings[i] = kRoots.bytes + i;
+            lengths[i] = 1;
+            heads[i] = static_cast<std::uint64_t>(i);
         }
+        rootsReady_ = clear;
+    }
+    // Where each code's string was written, its length, and its first eight
+    // bytes (little-endian): strings that short are written from the table,
+    // never read back from output the processor may still be storing.
+    // One slot more than codes: a full table's additions land there unread.
+    const std::uint8_t* strings[kTableSize + 1];
+    std::uint32_t lengths[kTableSize + 1];
+    std::uint64_t heads[kTableSize + 1];
+    std::uint8_t window[kWindowBytes + kLZWSlack];
+
+private:
+    int rootsReady_ = 0;
+};
+
+void TLZWScratchDeleter::operator()(TLZWScratch* scratch) const { delete scratch; }
+
+TLZWScratchPtr NewLZWScratch() { return TLZWScratchPtr(new TLZWScratch); }
+
+namespace {
+
+// One sub-block the window knows: its number in the chain (1 for the first,
+// the terminator after the last) and the bit count of the data up to its end.
+struct TBlockEnd {
+    std::int64_t number;
+    std::int64_t bitsAfter;
+    int size;
+};
+
+// Reads the image data through the scratch window: whole sub-blocks, a few
+// KiB at a time. Bit positions count from the first data byte.
+//
+// The exact path reads one sub-block whenever a code reaches the end of what
+// it has read, and the code must then fit in what it has. Behind a sub-block
+// of two bytes or more any code fits, so that rule can only bite at a
+// sub-block of one byte, at the terminator, or where the window ends; each
+// refill works out how far codes may be taken before one of those comes near
+// (the hot limit), and only codes beyond it are taken by following the rule
+// one sub-block at a time.
+class TWindowReader {
+public:
+    TWindowReader(TStream& stream, std::uint8_t* window) : stream_(stream), window_(window) {}
+
+    // Bit position of the window's first byte.
+    std::int64_t WindowBits() const { return 8 * windowStart_; }
+    // Codes starting at or before this window bit are taken without checks.
+    std::int64_t HotStop() const { return hotStop_; }
+
+    // The code at window bit 'bits' (relative), for codes before the hot stop.
+    static int Peek(const std::uint8_t* window, std::int64_t bits, std::uint32_t mask) {
+        return static_cast<int>((Load64(window + (bits >> 3)) >> (bits & 7)) & mask);
     }
 
-    // Decodes into out (total bytes plus kLZWSlack), in the order the data
-    // delivers pixels. False when the frame must go the exact way; otherwise
-    // endPosition says where the exact path would leave the stream.
-    bool Run(std::uint8_t* out, std::int64_t total, std::uint8_t fill, std::int64_t& endPosition) {
-        std::uint8_t* dst = out;
-        std::uint8_t* const outEnd = out + total;
-        const std::uint8_t* prevPtr = nullptr;
-        std::uint32_t prevLen = 0;
-        bool ended = false;   // the end code was met
-        bool pending = false; // the last string did not fit: the exact path still has pixels on its stack
-        int code;
-        ResetTable();
-        code = NextNonClear();
-        if (code < 0) return false;
-        bool finalRequest = total > 0;  // with no pixels, the code just read is the final request
-        while (total > 0) {
-            // After a clear: the first code must be a root and makes no entry.
-            if (code == end_) {
-                ended = true;
-                break;
-            }
-            if (code >= clear_) return false;
-            *dst = static_cast<std::uint8_t>(code);
-            prevPtr = dst++;
-            prevLen = 1;
-            while (dst < outEnd) {
-                code = Take(code_.width);
-                if (code < 0) return false;
-                std::uint8_t* const at = dst;
-                const std::int64_t room = outEnd - dst;
-                if (code < code_.nextFree) {
-                    if (static_cast<unsigned>(code - clear_) <= 1) break;  // clear or end
-                    const std::uint8_t* src = ptr_[code];
-                    const std::uint32_t len = len_[code];
-                    if (len <= kLZWSlack)
-                        CopyChunk(dst, src);
-                    else
-                        std::memcpy(dst, src, std::min<std::int64_t>(len, room));
-                    if (len > room) pending = true;
-                    dst += std::min<std::int64_t>(len, room);
-                    AddEntry(prevPtr, prevLen + 1);
-                    prevPtr = at;
-                    prevLen = len;
-                } else if (code == code_.nextFree) {
-                    // The string being defined: the previous one and its own first byte.
-                    const std::uint32_t len = prevLen + 1;
-                    const std::int64_t n = std::min<std::int64_t>(len, room);
-                    if (prevLen <= kLZWSlack)
-                        CopyChunk(dst, prevPtr);
-                    else
-                        std::memcpy(dst, prevPtr, std::min<std::int64_t>(prevLen, n));
-                    if (n > prevLen) dst[prevLen] = prevPtr[0];
-                    if (len > room) pending = true;
-                    dst += n;
-                    AddEntry(prevPtr, len);
-                    prevPtr = at;
-                    prevLen = len;
-                } else {
-                    return false;  // a code beyond the table: the exact path's business
-                }
-            }
-            if (dst >= outEnd) break;
-            if (code == end_) {
-                ended = true;
-                break;
-            }
-            ResetTable();
-            code = NextNonClear();
-            if (code < 0) return false;
+    // A code beyond the hot stop, taken at window bit 'bits' which it moves on;
+    // -1 where the exact path would not read it from the data as written (or
+    // the chain of sub-blocks is cut).
+    int Take(std::int64_t& bits, int width) {
+        std::int64_t pos = bits + WindowBits();
+        if (!terminatorLoaded_ && pos + 16 >= loadedBits_) {
+            if (!Refill(pos)) return -1;
+            bits = pos - WindowBits();
         }
-
-        // Whole-chunk copies may have run past the last pixel decoded; what
-        // the data never reached keeps the fill index.
-        if (dst < outEnd) std::fill(dst, std::min(dst + kLZWSlack, outEnd), fill);
-
-        // The final request, unless the end code came first or pixels are
-        // still waiting on the exact path's stack.
-        if (!ended && !pending) {
-            if (finalRequest) code = Take(code_.width);
-            if (code < 0) return false;
-            if (code == clear_) {
-                ResetTable();
-                code = NextNonClear();
-                if (code < 0) return false;
-            }
-            if (code == end_) ended = true;
+        const std::uint32_t mask = (1u << width) - 1;
+        if (bits <= hotStop_) {
+            const int code = Peek(window_, bits, mask);
+            bits += width;
+            return code;
         }
-        if (ended)
-            endPosition = in_.terminatorEnd;
-        else
-            endPosition = blocksRead_ <= blocks_ ? in_.posAfter[blocksRead_] : in_.terminatorEnd;
+        // Near a short sub-block or the end: the exact path's rule, sub-block by sub-block.
+        if (pos != countAt_) SetCountFrom(pos);
+        const std::int64_t end = pos + width;
+        if (end >= boundary_) {
+            const TBlockEnd* next = Find(blocksRead_ + 1);
+            if (!next && !terminatorLoaded_) {
+                if (!Refill(pos)) return -1;
+                bits = pos - WindowBits();
+                next = Find(blocksRead_ + 1);
+            }
+            if (!next) return -1;  // past the terminator: an under-run the exact path reports
+            blocksRead_ = next->number;
+            boundary_ = next->bitsAfter;
+            if (end > boundary_) return -1;
+            UpdateHotStop(end);
+        }
+        countAt_ = end;
+        const int code = Peek(window_, bits, mask);
+        bits += width;
+        return code;
+    }
+
+    // Where the exact path leaves the stream when it stops without the end
+    // code: after the last sub-block it has read.
+    std::int64_t StopPosition(std::int64_t bits) {
+        const std::int64_t pos = bits + WindowBits();
+        if (pos != countAt_) SetCountFrom(pos);
+        return dataStart_ + blocksRead_ + boundary_ / 8;
+    }
+
+    // After the end code: the rest of the chain skipped, as the exact path does.
+    void SkipToTerminator() {
+        if (terminatorLoaded_) return;
+        std::uint8_t n = 0;
+        while (ReadByte(stream_, n) && n != 0) SkipForward(stream_, n);
+    }
+
+    void Start() { dataStart_ = stream_.Position(); }
+
+private:
+    // Moves the unread bytes to the front and reads sub-blocks behind them.
+    // False when the chain is cut short: the exact path knows what to say then.
+    bool Refill(std::int64_t pos) {
+        const std::int64_t keepFrom = pos / 8;
+        const int kept = static_cast<int>(loadedBits_ / 8 - keepFrom);
+        std::memmove(window_, window_ + (keepFrom - windowStart_), kept);
+        windowStart_ = keepFrom;
+        int fill = kept;
+        // Sub-blocks ending before pos are behind the exact path for good.
+        int keptBlocks = 0;
+        for (int i = 0; i < blockCount_; ++i)
+            if (blocks_[i].bitsAfter >= pos) blocks_[keptBlocks++] = blocks_[i];
+        blockCount_ = keptBlocks;
+        for (int read = 0; read < kRefillBlocks && !terminatorLoaded_; ++read) {
+            std::uint8_t n = 0;
+            if (!ReadByte(stream_, n)) return false;
+            if (n != 0 && stream_.Read(window_ + fill, n) != n) return false;
+            fill += n;
+            loadedBits_ += 8 * n;
+            terminatorLoaded_ = n == 0;
+            blocks_[blockCount_++] = {++lastBlock_, loadedBits_, n};
+        }
+        // Whole-word reads of the last codes reach past the data.
+        std::fill_n(window_ + fill, kLZWSlack, 0);
+        UpdateHotStop(pos);
         return true;
     }
 
-private:
-    void ResetTable() { code_.Reset(minCodeSize_); }
-
-    int NextNonClear() {
-        int code;
-        do code = Take(code_.width);
-        while (code == clear_);
-        return code;
-    }
-
-    void AddEntry(const std::uint8_t* at, std::uint32_t len) {
-        if (code_.Full()) return;
-        ptr_[code_.nextFree] = at;
-        len_[code_.nextFree] = len;
-        code_.Added();
-    }
-
-    // The next code, or -1 where the exact path would read past a sub-block
-    // or past the terminator.
-    int Take(int width) {
-        if (bitCount_ < width) {
-            bitBuffer_ |= Load64(in_.data.data() + inPos_) << bitCount_;
-            inPos_ += (63 - bitCount_) >> 3;
-            bitCount_ |= 56;
+    // The hot limit: codes ending before the first short sub-block from pos
+    // on, and before the end of what is loaded, are taken as written.
+    void UpdateHotStop(std::int64_t pos) {
+        std::int64_t limit = loadedBits_;
+        for (int i = 0; i < blockCount_; ++i) {
+            const std::int64_t start = blocks_[i].bitsAfter - 8 * blocks_[i].size;
+            if (blocks_[i].size < 2 && start >= pos) {
+                limit = std::min(limit, start);
+                break;
+            }
         }
-        const int code = static_cast<int>(bitBuffer_ & ((1u << width) - 1));
-        bitBuffer_ >>= width;
-        bitCount_ -= width;
-        consumed_ += width;
-        // The exact path reads one sub-block whenever a code reaches the end of
-        // what it has read; the code must then fit in what it has.
-        if (consumed_ >= boundary_ && !Advance()) return -1;
-        return code;
+        hotStop_ = limit - 13 - WindowBits();
     }
 
-    bool Advance() {
-        if (blocksRead_ < blocks_) {
-            boundary_ = in_.bitsAfter[++blocksRead_];
-            return consumed_ <= boundary_;
-        }
-        if (blocksRead_ == blocks_) {
-            ++blocksRead_;  // the terminator
-            return consumed_ <= boundary_;
-        }
-        return false;  // past the terminator: an under-run the exact path reports
+    // After codes taken as written, the exact path has read every sub-block
+    // up to the first one ending beyond pos.
+    void SetCountFrom(std::int64_t pos) {
+        for (int i = 0; i < blockCount_; ++i)
+            if (blocks_[i].bitsAfter > pos) {
+                blocksRead_ = blocks_[i].number;
+                boundary_ = blocks_[i].bitsAfter;
+                break;
+            }
+        countAt_ = pos;
     }
 
-    const TGathered& in_;
-    int minCodeSize_;
-    int clear_, end_;
-    TCodeWidth code_;
-    int blocks_;
-    int blocksRead_ = 0;
+    const TBlockEnd* Find(std::int64_t number) const {
+        for (int i = 0; i < blockCount_; ++i)
+            if (blocks_[i].number == number) return &blocks_[i];
+        return nullptr;
+    }
+
+    TStream& stream_;
+    std::uint8_t* window_;
+    std::int64_t dataStart_ = 0;
+    std::int64_t windowStart_ = 0;  // byte position of window_[0]
+    std::int64_t loadedBits_ = 0;
+    std::int64_t hotStop_ = -1;
+    bool terminatorLoaded_ = false;
+    std::int64_t lastBlock_ = 0;
+    TBlockEnd blocks_[kWindowBlockSlots];
+    int blockCount_ = 0;
+    // The exact path's count of sub-blocks read and the bits they hold, as
+    // they stand at bit countAt_: kept while codes are taken one by one,
+    // worked out again after codes taken as written (which move past it).
+    std::int64_t blocksRead_ = 0;
     std::int64_t boundary_ = 0;
-    std::int64_t consumed_ = 0;
-    std::uint64_t bitBuffer_ = 0;
-    int bitCount_ = 0;
-    std::size_t inPos_ = 0;
-    const std::uint8_t* ptr_[kTableSize];
-    std::uint32_t len_[kTableSize];
+    std::int64_t countAt_ = 0;
 };
+
+// The code width and the table's next free code as the fast loop keeps
+// them: like TCodeWidth, with the limit pushed out of reach once the table
+// is full, so that adding an entry costs one test.
+struct TFastCodes {
+    int width, limit, nextFree;
+
+    void Reset(int minCodeSize) {
+        width = minCodeSize + 1;
+        limit = 2 << minCodeSize;
+        nextFree = (1 << minCodeSize) + 2;
+    }
+    // The entry at nextFree was written (a full table's spare slot takes it).
+    void Added() {
+        nextFree += nextFree < kTableSize;
+        if (nextFree >= limit) {
+            if (limit < kTableSize) {
+                limit *= 2;
+                ++width;
+            } else {
+                limit = kTableSize + 1;
+            }
+        }
+    }
+};
+
+// One code at the window bit 'bits': as written before the hot stop, else by
+// the reader's rule (which may move the window, and the hot stop with it).
+inline int TakeCode(TWindowReader& reader, const std::uint8_t* window, std::int64_t& bits, std::int64_t& hotStop,
+                    int width) {
+    if (bits <= hotStop) [[likely]] {
+        const int code = TWindowReader::Peek(window, bits, (1u << width) - 1);
+        bits += width;
+        return code;
+    }
+    std::int64_t at = bits;
+    const int code = reader.Take(at, width);
+    bits = at;
+    hotStop = reader.HotStop();
+    return code;
+}
+
+// After a clear (or at the start): the table reset and the first code that
+// is not a clear.
+inline int Restart(TWindowReader& reader, const std::uint8_t* window, std::int64_t& bits, std::int64_t& hotStop,
+                   TFastCodes& codes, int minCodeSize) {
+    codes.Reset(minCodeSize);
+    const int clear = 1 << minCodeSize;
+    int code;
+    do code = TakeCode(reader, window, bits, hotStop, codes.width);
+    while (code == clear);
+    return code;
+}
+
+// Decodes into out (total bytes plus kLZWSlack), in the order the data
+// delivers pixels; pixels the data does not reach get fill. False when the
+// frame must go the exact way (nothing observable has happened then but
+// pixels written); otherwise the stream is left where the exact path would
+// leave it.
+bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uint8_t* const out,
+                const std::int64_t total, const std::uint8_t fill) {
+    const int clear = 1 << minCodeSize;
+    const int endCode = clear + 1;
+    // The loop's state lives in locals and nothing takes their addresses, so
+    // stores of pixels do not make the compiler read them again.
+    const std::uint8_t** const strings = scratch.strings;
+    std::uint32_t* const lengths = scratch.lengths;
+    std::uint64_t* const heads = scratch.heads;
+    scratch.ReadyRoots(clear);
+    TWindowReader reader(stream, scratch.window);
+    reader.Start();
+    const std::uint8_t* const window = scratch.window;
+    std::int64_t bits = 0;
+    std::int64_t hotStop = reader.HotStop();
+    TFastCodes codes;
+
+    std::uint8_t* dst = out;
+    std::uint8_t* const outEnd = out + total;
+    const std::uint8_t* prevPtr = nullptr;
+    std::uint32_t prevLen = 0;
+    std::uint64_t prevHead = 0;
+    bool ended = false;    // the end code was met
+    bool pending = false;  // the last string did not fit: the exact path still has pixels on its stack
+    int code;
+
+    code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+    if (code < 0) return false;
+    const bool finalRequest = total > 0;  // with no pixels, the code just read is the final request
+    while (total > 0) {
+        // After a clear: the first code must be a root and makes no entry.
+        if (code == endCode) {
+            ended = true;
+            break;
+        }
+        if (code >= clear) return false;
+        *dst = static_cast<std::uint8_t>(code);
+        prevPtr = dst++;
+        prevLen = 1;
+        prevHead = static_cast<std::uint64_t>(code);
+        std::int64_t stop = hotStop;
+        int width = codes.width, nextFree = codes.nextFree;
+        for (;;) {
+            if (dst >= outEnd) break;
+            if (bits <= stop) [[likely]] {
+                code = TWindowReader::Peek(window, bits, (1u << width) - 1);
+                bits += width;
+            } else {
+                code = TakeCode(reader, window, bits, hotStop, width);
+                stop = hotStop;
+                if (code < 0) return false;
+            }
+            std::uint8_t* const at = dst;
+            const std::int64_t room = outEnd - dst;
+            std::uint32_t len;
+            std::uint64_t head;
+            if (code < nextFree) [[likely]] {
+                if (static_cast<unsigned>(code - clear) <= 1) [[unlikely]]
+                    break;  // clear or end
+                len = lengths[code];
+                head = heads[code];
+                if (len <= 8) [[likely]]
+                    Store64(dst, head);
+                else if (len <= kLZWSlack)
+                    CopyChunk(dst, strings[code]);
+                else
+                    CopyLong(dst, strings[code], std::min<std::int64_t>(len, room));
+            } else if (code == nextFree) {
+                // The string being defined: the previous one and its own first byte.
+                len = prevLen + 1;
+                head = prevLen < 8 ? prevHead | ((prevHead & 0xFF) << (8 * prevLen)) : prevHead;
+                if (len <= 8) {
+                    Store64(dst, head);
+                } else {
+                    CopyLong(dst, prevPtr, std::min<std::int64_t>(prevLen, room));
+                    if (len <= room) dst[prevLen] = static_cast<std::uint8_t>(prevHead);
+                }
+            } else {
+                return false;  // a code beyond the table: the exact path's business
+            }
+            if (len > room) [[unlikely]] {
+                pending = true;
+                dst = outEnd;
+            } else {
+                dst += len;
+            }
+            // The new entry: the previous string and this one's first byte.
+            strings[nextFree] = prevPtr;
+            lengths[nextFree] = prevLen + 1;
+            heads[nextFree] = prevLen < 8 ? prevHead | ((head & 0xFF) << (8 * prevLen)) : prevHead;
+            codes.nextFree = nextFree;
+            codes.Added();
+            nextFree = codes.nextFree;
+            width = codes.width;
+            prevPtr = at;
+            prevLen = len;
+            prevHead = head;
+        }
+        codes.width = width;
+        codes.nextFree = nextFree;
+        if (dst >= outEnd) break;
+        if (code == endCode) {
+            ended = true;
+            break;
+        }
+        code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+        if (code < 0) return false;
+    }
+
+    // The final request, unless the end code came first or pixels are
+    // still waiting on the exact path's stack.
+    if (!ended && !pending) {
+        if (finalRequest) code = TakeCode(reader, window, bits, hotStop, codes.width);
+        if (code < 0) return false;
+        if (code == clear) code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+        if (code < 0) return false;
+        if (code == endCode) ended = true;
+    }
+    // Pixels the data never reached keep the fill index.
+    if (dst < outEnd) std::fill(dst, outEnd, fill);
+    if (ended)
+        reader.SkipToTerminator();
+    else
+        stream.SetPosition(reader.StopPosition(bits));
+    return true;
+}
 
 // Rows arrive in pass order; this puts each where it belongs, following the
 // permutation's cycles so only two spare rows are needed.
@@ -484,32 +686,34 @@ void PlaceInterlacedRows(std::uint8_t* pixels, int width, int height) {
 
 }  // namespace
 
-void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path) {
+void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path,
+               TLZWScratch* scratch) {
     const std::int64_t total = static_cast<std::int64_t>(output.width) * output.height;
     std::uint8_t* const pixels = output.pixels;
-    // Leniency short-data (GIFReader.cpp): every pixel starts as the fill.
-    if (pixels) std::fill_n(pixels, total, output.fill);
 
     std::uint8_t minCodeSize = 0;
-    if (!ReadByte(stream, minCodeSize)) return;
+    if (!ReadByte(stream, minCodeSize)) {
+        if (pixels) std::fill_n(pixels, total, output.fill);
+        return;
+    }
     // Leniency code-size-above-8 (GIFReader.cpp).
     minCodeSize = std::min<std::uint8_t>(minCodeSize, 8);
 
     if (path == lpFast) {
         const std::int64_t dataStart = stream.Position();
-        TGathered gathered;
-        if (Gather(stream, gathered)) {
-            auto fast = std::make_unique<TFastDecoder>(gathered, minCodeSize);
-            std::int64_t endPosition = 0;
-            if (fast->Run(pixels, pixels ? total : 0, output.fill, endPosition)) {
-                if (output.interlaced && pixels) PlaceInterlacedRows(pixels, output.width, output.height);
-                stream.SetPosition(endPosition);
-                return;
-            }
-            if (pixels) std::fill_n(pixels, total, output.fill);
+        TLZWScratchPtr own;
+        if (!scratch) {
+            own = NewLZWScratch();
+            scratch = own.get();
+        }
+        if (DecodeFast(stream, *scratch, minCodeSize, pixels, pixels ? total : 0, output.fill)) {
+            if (output.interlaced && pixels) PlaceInterlacedRows(pixels, output.width, output.height);
+            return;
         }
         stream.SetPosition(dataStart);
     }
+    // Leniency short-data (GIFReader.cpp): every pixel starts as the fill.
+    if (pixels) std::fill_n(pixels, total, output.fill);
     auto exact = std::make_unique<TExactDecoder>(stream, warn, minCodeSize);
     exact->Run(pixels, output.width, output.height, output.interlaced);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "gif/GIFImage.h"
@@ -28,11 +29,24 @@ struct TLZWOutput {
 // Receives each warning's text as the decoder meets it.
 using TLZWWarningSink = std::function<void(const std::string& message)>;
 
+// The fast path's string table and read window (a few KiB in all), made once
+// and lent to the decodes of an image's frames so that small frames cost no
+// allocation. Defined in LZWDecoder.cpp.
+class TLZWScratch;
+struct TLZWScratchDeleter {
+    void operator()(TLZWScratch* scratch) const;
+};
+using TLZWScratchPtr = std::unique_ptr<TLZWScratch, TLZWScratchDeleter>;
+TLZWScratchPtr NewLZWScratch();
+
 // Decodes and leaves the stream after the image data (for damaged data, where
 // the exact path leaves it). GIFException "Circular decoder table entry" on a
 // table that loops. With lpFast, data the fast path cannot take goes the exact
 // way from its start, so both paths give the same pixels, warnings and stream
-// position.
-void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path);
+// position. The compressed data is read through a bounded window; the pixels
+// are written once (the exact path, for damaged data, fills them first). A
+// scratch, when given, is used instead of a new one.
+void DecodeLZW(TStream& stream, const TLZWOutput& output, const TLZWWarningSink& warn, TLZWPath path,
+               TLZWScratch* scratch = nullptr);
 
 }  // namespace gif

@@ -8,7 +8,8 @@
 namespace platform {
 
 // Starts SDL's video on the display. Raises EOSError with SDL's own error
-// text when there is no display.
-std::unique_ptr<TBackend> CreateSdlBackend();
+// text when there is no display. Part of the desktop (platform, not
+// platform_core): null in a program linked without it.
+[[gnu::weak]] std::unique_ptr<TBackend> CreateSdlBackend();
 
 }  // namespace platform

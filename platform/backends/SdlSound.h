@@ -10,6 +10,8 @@ namespace platform {
 
 // SDL's audio subsystem is started on first use, independently of the video
 // side. When it cannot start or no device opens, sounds are silently dropped.
-std::unique_ptr<TSoundBackend> CreateSdlSound();
+// Part of the desktop (platform, not platform_core): null in a program
+// linked without it.
+[[gnu::weak]] std::unique_ptr<TSoundBackend> CreateSdlSound();
 
 }  // namespace platform

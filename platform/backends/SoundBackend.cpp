@@ -1,6 +1,7 @@
 #include "platform/backends/SoundBackend.h"
 
 #include "platform/backends/SdlSound.h"
+#include "platform/core/SysUtils.h"
 
 namespace platform {
 namespace {
@@ -20,7 +21,10 @@ std::uint32_t TSoundClip::DurationMs() const {
 
 TSoundBackend& SoundBackend() {
     auto& backend = Slot();
-    if (!backend) backend = CreateSdlSound();
+    if (!backend) {
+        if (!CreateSdlSound) throw EOSError("no sound card: this program was built without the desktop");
+        backend = CreateSdlSound();
+    }
     return *backend;
 }
 

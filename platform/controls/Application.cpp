@@ -24,6 +24,7 @@ std::string ExceptionBoxText(std::string_view message) {
 
 bool OpenDisplay() {
     try {
+        if (!CreateSdlBackend) throw EOSError("this program was built without the desktop");
         SetBackend(CreateSdlBackend());
         return true;
     } catch (const Exception& e) {

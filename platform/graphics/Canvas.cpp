@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/core/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/Graphic.h"
 #include "platform/graphics/Handles.h"
@@ -131,7 +132,16 @@ void TCanvas::StretchDraw(const TRect& rect, TGraphic& graphic) {
     Changed();
 }
 
+namespace {
+// Text comes from the desktop part of the platform, which a command-line
+// program goes without.
+void NeedFonts() {
+    if (!MeasureText) throw EOSError("no fonts: this program was built without the desktop");
+}
+}  // namespace
+
 void TCanvas::TextOut(int x, int y, std::string_view text) {
+    NeedFonts();
     Changing();
     const std::string utf8 = CharsetToUtf8(text, font_.Charset());
     const TSize size = MeasureText(font_, utf8);
@@ -162,6 +172,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
 }
 
 TSize TCanvas::TextExtent(std::string_view text) {
+    NeedFonts();
     return MeasureText(font_, CharsetToUtf8(text, font_.Charset()));
 }
 

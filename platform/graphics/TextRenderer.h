@@ -20,18 +20,22 @@ struct TResolvedFont {
     bool italic = false;
 };
 
+// All of this is part of the desktop (platform, not platform_core): weak
+// here, null in a program linked without it, where the canvas raises
+// EOSError on text instead.
+
 // The installed font that stands for the family, weight and slant. Raises
 // EOSError when fontconfig finds nothing at all.
-TResolvedFont ResolveFont(const std::string& family, bool bold, bool italic);
+[[gnu::weak]] TResolvedFont ResolveFont(const std::string& family, bool bold, bool italic);
 
 // Width and height of a single line of UTF-8 text in font. An empty text has
 // width 0 and the font's line height.
-TSize MeasureText(const TFont& font, std::string_view utf8);
+[[gnu::weak]] TSize MeasureText(const TFont& font, std::string_view utf8);
 // Draws UTF-8 text with the cell's top-left corner at (x, y) of the surface,
 // in colour, blended over what is there, touching nothing outside clip.
-void RenderText(TSurface& surface, const TRect& clip, int x, int y, const TFont& font,
+[[gnu::weak]] void RenderText(TSurface& surface, const TRect& clip, int x, int y, const TFont& font,
                 std::string_view utf8, TColor colour);
 // The font's ascent in pixels (from the top of the cell to the baseline).
-int FontAscent(const TFont& font);
+[[gnu::weak]] int FontAscent(const TFont& font);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // lirvane-gif info: what it prints for a file with comments, a looping
 // extension and a bad block type, for a file the engine refuses, and for a
-// file that is not there.
+// file that is not there; and what libraries info and render load.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -107,6 +107,29 @@ TEST(GifTool, MissingFileExitsTwo) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(Tool("").exitCode, 2);
     EXPECT_EQ(Tool("frobnicate x.gif").exitCode, 2);
+}
+
+// The commands that open no window load no windowing, font or sound library
+// (the dynamic linker names every library it loads).
+TEST(GifTool, InfoAndRenderLoadNoWindowingFontOrSoundLibrary) {
+    GifBytes g;
+    g.Header().Screen(4, 2, 0x81).ColorTable(4).Frame(4, 2, 2, {0, 1, 2, 3, 3, 2, 1, 0}).Trailer();
+    const fs::path path = Write("lirvane-gif-libraries.gif", g.bytes);
+    const fs::path png = fs::temp_directory_path() / "lirvane-gif-libraries.png";
+    for (const std::string& args : {"info " + path.string(), "render " + path.string() + " " + png.string()}) {
+        const std::string command = "LD_DEBUG=libs " + std::string(LIRVANE_GIF_TOOL) + " " + args + " 2>&1 >/dev/null";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string loaded;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) loaded.append(buffer, n);
+        EXPECT_EQ(pclose(pipe), 0) << args;
+        EXPECT_NE(loaded.find("calling init: /"), std::string::npos) << "the dynamic linker said nothing";
+        for (const char* library : {"libSDL2", "libfontconfig", "libfreetype", "libX11", "libasound", "libpulse"})
+            EXPECT_EQ(loaded.find(library), std::string::npos) << args << " loads " << library;
+    }
+    fs::remove(path);
+    fs::remove(png);
 }
 
 }  // namespace

@@ -290,3 +290,62 @@ TEST(LZWDecoder, SmallSubBlocksAndEveryByteFlippedDecodeAlikeOnBothPaths) {
 }
 
 }  // namespace
+
+// Image data of many KiB in sub-blocks whose sizes follow a pattern, so that
+// codes meet the ends of short sub-blocks and of the read window everywhere.
+Bytes NoiseFrameInSubBlocks(const Bytes& pixels, int side, const std::vector<int>& sizes, std::size_t cut = 0) {
+    GifBytes g;
+    g.Header().Screen(side, side, 0x87).ColorTable(256);
+    g.Descriptor(0, 0, side, side).Byte(8);
+    const Bytes codes = EncodeLZW(8, pixels);
+    for (std::size_t at = 0, k = 0; at < codes.size(); ++k) {
+        const std::size_t n = std::min<std::size_t>(sizes[k % sizes.size()], codes.size() - at);
+        g.SubBlock(Bytes(codes.begin() + static_cast<std::ptrdiff_t>(at), codes.begin() + static_cast<std::ptrdiff_t>(at + n)));
+        at += n;
+    }
+    g.Byte(0).Trailer();
+    if (cut) g.bytes.resize(cut);
+    return g.bytes;
+}
+
+TEST(LZWDecoder, LongDataInSubBlocksOfEverySizeDecodesAlikeOnBothPaths) {
+    constexpr int kSide = 96;
+    Bytes pixels(kSide * kSide);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& p : pixels) p = static_cast<std::uint8_t>((seed = seed * 1103515245 + 12345) >> 24);
+    // With sub-blocks of two bytes or more every code fits what the exact path
+    // has read, so the pixels are the picture's; one-byte sub-blocks bring the
+    // exact path's quirks, which the fast path must show alike.
+    const struct {
+        std::vector<int> sizes;
+        bool wellFormed;
+    } cases[] = {{{255}, true}, {{2}, true}, {{254, 3, 255, 17}, true},
+                 {{255, 1, 255, 2}, false}, {{3, 1, 1, 254}, false}, {{16, 1}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first size " << c.sizes[0] << " of " << c.sizes.size());
+        const Bytes bytes = NoiseFrameInSubBlocks(pixels, kSide, c.sizes);
+        const Loaded l = LoadBoth(bytes);
+        if (c.wellFormed) {
+            EXPECT_EQ(l.Pixels(0), pixels);
+        }
+        // Cut short at places spread over the data: the fast path's window
+        // meets the end of the file in every state.
+        for (std::size_t cut = 800; cut < bytes.size(); cut += 1531) LoadBoth(NoiseFrameInSubBlocks(pixels, kSide, c.sizes, cut));
+    }
+}
+
+TEST(LZWDecoder, FramesWithOtherCodeSizesShareNothingThroughTheTables) {
+    // The first frame's entries 6 and up lie where the second frame's roots are.
+    Bytes small(400), large(400);
+    for (int i = 0; i < 400; ++i) {
+        small[i] = static_cast<std::uint8_t>((i / 2 + i / 7) % 4);
+        large[i] = static_cast<std::uint8_t>(i * 13 % 256);
+    }
+    GifBytes g;
+    g.Header().Screen(20, 20, 0x87).ColorTable(256);
+    g.Frame(20, 20, 2, small).Frame(20, 20, 8, large).Frame(20, 20, 2, small).Trailer();
+    const Loaded l = LoadBoth(g.bytes);
+    EXPECT_EQ(l.Pixels(0), small);
+    EXPECT_EQ(l.Pixels(1), large);
+    EXPECT_EQ(l.Pixels(2), small);
+}

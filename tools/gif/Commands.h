@@ -32,6 +32,11 @@ std::string ErrorText(const std::exception& error);
 // (when error is still empty). Set before the painter is started.
 void KeepPainterError(gif::TGIFPainter& painter, std::string& error);
 
+// Runs a command between the engine's start-up and shut-down; an error it
+// did not expect ends it with one line on standard error and exit code 1.
+int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
+               const std::vector<std::string>& args);
+
 // A colour written #RRGGBB; false for anything else.
 bool ParseColour(const std::string& text, platform::TColor& colour);
 // A decimal count of at most nine digits; false for anything else.
@@ -58,6 +63,12 @@ int FramesCommand(const std::vector<std::string>& args);
 // pauses and resumes, + and - change the speed, R restarts, the right arrow
 // shows the next frame as a forced frame; the title tells frame, delay and
 // speed.
+// It opens a window, so it is a program of its own, lirvane-gif-play (built
+// on the whole platform); lirvane-gif, built on the platform's core, loads no
+// windowing, font or sound library and starts it in its place.
 int PlayCommand(const std::vector<std::string>& args);
+// Replaces this process with lirvane-gif-play and the arguments; returns
+// only when that program cannot be started.
+int StartPlayProgram(const std::vector<std::string>& args);
 
 }  // namespace giftool

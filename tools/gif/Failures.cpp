@@ -1,7 +1,10 @@
-// How the commands tell of failures: the text of any error, and the error a
-// painter of their own ended with.
+// How the commands tell of failures: the text of any error, the error a
+// painter of their own ended with, and a command run so that no error ends
+// it in an abort.
+#include <cstdio>
 #include <new>
 
+#include "gif/GIFImage.h"
 #include "gif/Painter.h"
 #include "platform/core/SysUtils.h"
 #include "tools/gif/Commands.h"
@@ -22,6 +25,21 @@ void KeepPainterError(gif::TGIFPainter& painter, std::string& error) {
         if (!captured.empty() && error.empty()) error = captured;
         cleanUp(thread);
     };
+}
+
+int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
+               const std::vector<std::string>& args) {
+    gif::StartUp();
+    int code;
+    try {
+        code = run(args);
+    } catch (const std::exception& e) {
+        // Whatever a command did not expect ends it with one line, never an abort.
+        std::fprintf(stderr, "lirvane-gif %s: %s\n", name, ErrorText(e).c_str());
+        code = kExitLoadFailed;
+    }
+    gif::ShutDown();
+    return code;
 }
 
 }  // namespace giftool

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "gif/GIFImage.h"
 #include "tools/gif/Commands.h"
 
 namespace {
@@ -27,7 +26,7 @@ const TCommand kCommands[] = {
     {"play", "play FILE",
      "plays FILE in a window in real time; Space pauses and resumes, + and - change\n"
      "the speed, R restarts, the right arrow shows the next frame, Escape ends\n",
-     giftool::PlayCommand},
+     giftool::StartPlayProgram},
 };
 
 constexpr const char* kExitCodes =
@@ -79,17 +78,7 @@ int main(int argc, char** argv) {
             std::printf("%s", kExitCodes);
             return giftool::kExitOk;
         }
-        gif::StartUp();
-        int code;
-        try {
-            code = c.run(args);
-        } catch (const std::exception& e) {
-            // Whatever a command did not expect ends it with one line, never an abort.
-            std::fprintf(stderr, "lirvane-gif %s: %s\n", c.name, giftool::ErrorText(e).c_str());
-            code = giftool::kExitLoadFailed;
-        }
-        gif::ShutDown();
-        return code;
+        return giftool::RunCommand(c.name, c.run, args);
     }
     std::fprintf(stderr, "lirvane-gif: unknown command '%s'\n", name.c_str());
     Usage(stderr);
