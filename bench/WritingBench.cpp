@@ -91,31 +91,25 @@ void Report(benchmark::State& state, const Sheet& sheet, int presents, double pr
     state.counters["panel/move"] = (sheet.backend->window->presented - presented) / moves / kPanelPixels;
 }
 
-void PenMoves(benchmark::State& state) {
+// Moves the pen one step per iteration; with repaintPanel, each move also
+// repaints the whole panel, the most one move may cost.
+void MovePen(benchmark::State& state, bool repaintPanel) {
     Sheet sheet;
     const int presents = sheet.backend->window->presentCount;
     const double presented = sheet.backend->window->presented;
     std::int64_t move = 1;
     for (auto _ : state) {
         sheet.Post(TEventKind::evMouseMove, Sheet::At(move++));
+        if (repaintPanel) sheet.form->WritingSheet->Invalidate();
         Application.ProcessMessages();
     }
     Report(state, sheet, presents, presented);
 }
+
+void PenMoves(benchmark::State& state) { MovePen(state, false); }
 BENCHMARK(PenMoves)->Unit(benchmark::kMicrosecond);
 
-void PenMovesRepaintingThePanel(benchmark::State& state) {
-    Sheet sheet;
-    const int presents = sheet.backend->window->presentCount;
-    const double presented = sheet.backend->window->presented;
-    std::int64_t move = 1;
-    for (auto _ : state) {
-        sheet.Post(TEventKind::evMouseMove, Sheet::At(move++));
-        sheet.form->WritingSheet->Invalidate();
-        Application.ProcessMessages();
-    }
-    Report(state, sheet, presents, presented);
-}
+void PenMovesRepaintingThePanel(benchmark::State& state) { MovePen(state, true); }
 BENCHMARK(PenMovesRepaintingThePanel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
