@@ -16,6 +16,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 #endif
 
 namespace platform {
@@ -114,6 +115,16 @@ void TX11Window::SetName(const std::string& utf8) {
 void TX11Window::Sync() const { XSync(state_->display, False); }
 
 void TX11Window::KeepGoingOnErrors() {
+    // A lost connection (the server ended, the session closed) cannot be
+    // gone on from, and the X library's own handler calls exit(), whose
+    // teardown destroys the windows over the dead connection: the X library
+    // then spins for ever. The program ends at once instead; progress is
+    // saved after every answer, so nothing is lost.
+    XSetIOErrorHandler([](::Display*) -> int {
+        static const char message[] = "lirvane: the connection to the display was lost\n";
+        (void)!write(2, message, sizeof message - 1);
+        _exit(1);
+    });
     XSetErrorHandler([](::Display* display, XErrorEvent* error) -> int {
         if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
         char text[256] = {};

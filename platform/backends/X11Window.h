@@ -39,7 +39,8 @@ public:
     // event to a window, which may be destroyed meanwhile. The X library's
     // own handler ends the program on any error; this one notes the others
     // on standard error and goes on. Set before SDL's video starts, so that
-    // SDL passes errors on to it and puts it back when it quits.
+    // SDL passes errors on to it and puts it back when it quits. A lost
+    // connection ends the program at once, with one line on standard error.
     static void KeepGoingOnErrors();
 
     // Waits until the server has handled every request and sent every event
