@@ -14,9 +14,7 @@ under_xvfb "$0" "$@"
 golden=$source/tests/data/alphabet/label_after_5.png
 
 cd "$source"  # the folder that holds Gifs/
-XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+XDG_DATA_HOME=$work/data start_program
 
 label_area() { import -window "$wid" -crop 344x76+150+106 +repage "png:$1" 2>/dev/null; }
 wait_for 20 label_area "$work/before.png" || fail "cannot read the window"

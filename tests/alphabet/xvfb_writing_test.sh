@@ -19,9 +19,7 @@ under_xvfb "$0" "$@"
 fixtures=$source/tests/data/alphabet
 
 cd "$source"  # the folder that holds Gifs/
-XDG_DATA_HOME=$work/data SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+XDG_DATA_HOME=$work/data start_program
 
 label_area() { import -window "$wid" -crop 344x76+150+106 +repage "png:$1" 2>/dev/null; }
 window_shot() { import -window "$wid" "png:$1" 2>/dev/null; }

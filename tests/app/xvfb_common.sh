@@ -39,6 +39,14 @@ export XDG_DATA_HOME="$work/data"
 # that LeakSanitizer reports once the library is gone and cannot be named.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# Starts $binary in the current folder with no sound card, its standard error
+# in $work/stderr, and waits for its window (pid and wid set).
+start_program() {
+  SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
+  pid=$!
+  find_window
+}
+
 # Sets wid to the program's window, found by its class.
 find_window() {
   wid=$(timeout 30 xdotool search --sync --onlyvisible --class Lirvane | head -n 1) \

@@ -21,9 +21,7 @@ cp "$source/tests/data/alphabet/panel_green.gif" "$work/run/Gifs/2.gif"
 cp "$source/tests/data/alphabet/panel_red.gif" "$work/run/Gifs/4.gif"
 
 cd "$work/run"
-SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+start_program
 wait_for 20 panel "$work/start.png" || fail "cannot read the panel"
 
 # The error boxes: top-level windows named "Lirvane" (the main window has

@@ -11,9 +11,7 @@ source=$(realpath "$2")
 under_xvfb "$0" "$@"
 
 cd "$source"  # the folder that holds Gifs/
-SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+start_program
 
 wait_for 20 panel "$work/before.png" || fail "cannot read the panel"
 previous=$work/before.png

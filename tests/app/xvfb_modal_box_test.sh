@@ -17,9 +17,7 @@ cp -r "$source/Gifs" "$work/Gifs"
 head -c 40 "$source/Gifs/3.gif" >"$work/Gifs/3.gif"   # cut short inside the colour table
 head -c 40 "$source/Gifs/7.gif" >"$work/Gifs/7.gif"
 cd "$work"
-SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+start_program
 label_area() { import -window "$wid" -crop 344x76+150+106 +repage "png:$1" 2>/dev/null; }
 boxes() { xdotool search --onlyvisible --name '^Lirvane$' 2>/dev/null || true; }
 sleep 1

@@ -18,9 +18,7 @@ under_xvfb "$0" "$@"
 
 [ "$(xdpyinfo | awk '/depth of root window/ { print $5 }')" = 8 ] || fail "the virtual display is not 8 bits deep"
 cd "$source"  # the folder that holds Gifs/
-SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+start_program
 photo_shown() { panel "$work/photo.png" && [ "$(convert "$work/photo.png" -format %k info:)" -gt 16 ]; }
 wait_for 20 photo_shown || fail "the panel never showed its photograph; stderr: $(cat "$work/stderr")"
 

@@ -17,9 +17,7 @@ source=$(realpath "$3")
 under_xvfb "$0" "$@"
 
 cd "$source"  # the folder that holds Gifs/
-SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+start_program
 
 photo_shown() { panel "$work/photo.png" && [ "$(convert "$work/photo.png" -format %k info:)" -gt 16 ]; }
 wait_for 20 photo_shown || fail "the panel never showed its photograph"

@@ -16,9 +16,7 @@ seconds=${3:-45}
 under_xvfb "$0" "$@"
 
 cd "$source"  # the folder that holds Gifs/
-SDL_AUDIODRIVER=dummy "$binary" 2>"$work/stderr" &
-pid=$!
-find_window
+start_program
 wait_for 20 panel "$work/start.png" || fail "cannot read the panel"
 
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status"; }
