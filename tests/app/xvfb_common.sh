@@ -66,19 +66,25 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)
 
 # Closes the window with Alt+F4 and requires exit code 0. The window is gone
-# before xdotool sends the key's release, which it reports as an X error; a
-# watchdog ends the program if the key is not heeded, and the code then fails.
+# before xdotool sends the key's release, which it reports as an X error. If
+# the key is not heeded within 10 s the program is ended, and the code then
+# fails. No background subshell watches it: bash runs the parent's EXIT trap
+# in a subshell killed just after its fork, which removed $work under a check.
 close_with_alt_f4() { close_with_key alt+F4; }
 # The same for any key that ends the program.
 close_with_key() {
   xdotool key --window "$wid" "$1" 2>/dev/null || true
-  ( sleep 10; kill "$pid" 2>/dev/null ) &
-  local watchdog=$!
+  wait_for 10 program_ended || kill "$pid" 2>/dev/null || true
   set +e
   wait "$pid"
   local code=$?
   set -e
   pid=
-  kill "$watchdog" 2>/dev/null || true
   [ "$code" -eq 0 ] || fail "exit code $code after $1; stderr: $(cat "$work/stderr")"
+}
+# True once the program has exited (gone, or a zombie waiting for its code).
+program_ended() {
+  local state
+  state=$(ps -o stat= -p "$pid" 2>/dev/null) || return 0
+  [[ $state == Z* ]]
 }
