@@ -6,6 +6,10 @@
 int main(int argc, char** argv) {
     (void)argc;
     (void)argv;
+    /* The window's pixels straight to the X server, as the program sends its
+     * own: by default SDL would make the window surface through a renderer,
+     * and loading the GL driver for it costs a bare program some 160 ms. */
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 3;
     SDL_Window* window = SDL_CreateWindow("bare SDL2 window", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 713,
                                           182, SDL_WINDOW_SHOWN);

@@ -13,9 +13,8 @@ runs=${3:-20}
 source=$(realpath "$(dirname "$0")/..")
 
 work=$(mktemp -d)
-pid= server=
+server=
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
   rm -rf "$work"
 }
@@ -29,53 +28,61 @@ server=$!
 read -r -t 10 number <"$work/ready" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 export DISPLAY=:$number SDL_AUDIODRIVER=dummy
 
-# With "lit": milliseconds from $3 (ns since the epoch) until the screen file
-# shows a lit window of the program's size (the root is black), or "none"
-# after 10 s. With "dark": waits until the screen is black again. Every 16th
-# pixel is looked at, so that a look takes little time.
-watch_screen() {
-  python3 - "$@" <<'PYEOF'
-import struct, sys, time
+cd "$source"  # the folder that holds Gifs/
+# One watcher, started before any program: it starts each program itself, in
+# turn ours and the bare one, and gives the milliseconds from just before the
+# start to the first look at the screen file that shows a lit window of the
+# program's size (the root is black); then it ends the program and waits until
+# the screen is black again. A watcher started with each program would spend
+# its own interpreter's start-up (over 300 ms here) before its first look.
+# Every 16th pixel is looked at, so that a look takes little time.
+python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$bare" "$work/stderr" <<'PYEOF'
+import struct, subprocess, sys, time
 from array import array
-mode, path, start = sys.argv[1], sys.argv[2], int(sys.argv[3]) / 1e9
-while time.time() - start < 10:
+path, runs, programs, errors = sys.argv[1], int(sys.argv[2]), sys.argv[3:5], sys.argv[5]
+
+def lit_words():
     with open(path, 'rb') as f:
         data = f.read()
     header_size, = struct.unpack('>I', data[0:4])
     ncolors, = struct.unpack('>I', data[19 * 4:20 * 4])
     words = array('I', data[header_size + ncolors * 12:])[::16]
-    lit = len(words) - words.count(0)
-    if (mode == "lit" and lit >= 100000 // 16) or (mode == "dark" and lit == 0):
-        print(round((time.time() - start) * 1000)); sys.exit()
-    time.sleep(0.002)
-print("none")
+    return len(words) - words.count(0)
+
+def wait_until(test):
+    start = time.monotonic()
+    while time.monotonic() - start < 10:
+        if test(lit_words()):
+            return (time.monotonic() - start) * 1000
+        time.sleep(0.002)
+    return None
+
+def one_start(program):
+    with open(errors, 'wb') as err:
+        started = time.monotonic()
+        child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=err)
+        shown = wait_until(lambda lit: lit >= 100000 // 16)
+        ms = shown and (time.monotonic() - started) * 1000
+        child.kill()
+        child.wait()
+    wait_until(lambda lit: lit == 0)
+    if ms is None:
+        sys.exit("no window from %s: %s" % (program, open(errors).read()))
+    return round(ms)
+
+def median(values):
+    v = sorted(values)
+    return v[len(v) // 2] if len(v) % 2 else (v[len(v) // 2 - 1] + v[len(v) // 2]) / 2
+
+ours, theirs = [], []
+for _ in range(runs):
+    ours.append(one_start(programs[0]))
+    theirs.append(one_start(programs[1]))
+a, b = median(ours), median(theirs)
+print("start to shown window, median of %d starts each, in turn:" % runs)
+print("  lirvane          %s ms   (%s)" % (a, " ".join(map(str, ours))))
+print("  bare SDL2        %s ms   (%s)" % (b, " ".join(map(str, theirs))))
+r = a / b
+print("  ratio %.2fx; goal at most 1.25x: %s" % (r, "met" if r <= 1.25 else "NOT MET"))
+sys.exit(0 if r <= 1.25 else 3)
 PYEOF
-}
-
-# Starts the program given, prints its start-up in ms, ends it and waits until
-# the screen is black again.
-one_start() {
-  local started ms
-  started=$(date +%s%N)
-  "$@" >/dev/null 2>"$work/stderr" &
-  pid=$!
-  ms=$(watch_screen lit "$work/fb/Xvfb_screen0" "$started")
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  pid=
-  watch_screen dark "$work/fb/Xvfb_screen0" "$(date +%s%N)" >/dev/null
-  [ "$ms" != none ] || { echo "no window from $1: $(cat "$work/stderr")" >&2; exit 1; }
-  echo "$ms"
-}
-
-cd "$source"  # the folder that holds Gifs/
-ours=() theirs=()
-for run in $(seq 1 "$runs"); do
-  ours+=("$(one_start "$program")")
-  theirs+=("$(one_start "$bare")")
-done
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-a=$(median "${ours[@]}") b=$(median "${theirs[@]}")
-echo "start to shown window, median of $runs starts each, in turn:"
-echo "  lirvane          $a ms   (${ours[*]})"
-echo "  bare SDL2        $b ms   (${theirs[*]})"
-awk -v a="$a" -v b="$b" 'BEGIN { r = a / b; printf "  ratio %.2fx; goal at most 1.25x: %s\n", r, (r <= 1.25 ? "met" : "NOT MET"); exit (r <= 1.25 ? 0 : 3) }'
