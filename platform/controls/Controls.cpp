@@ -261,6 +261,10 @@ void TWinControl::RemoveControl(TControl* control) {
     control->parent_ = nullptr;
 }
 
+void TWinControl::Loaded() {
+    for (TControl* control : controls_) control->Loaded();
+}
+
 void TWinControl::FontChanged() {
     TControl::FontChanged();
     for (TControl* c : controls_)

@@ -154,6 +154,10 @@ protected:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void FontChanged();
     virtual void CaptionChanged() { Invalidate(); }
+    // The window's creation is over (see TForm::Creating); a window control
+    // passes it on to its children.
+    virtual void Loaded() {}
+    friend class TWinControl;
     // The parent's font changed or the control got a parent: take its font.
     void TakeParentFont();
     void SetOpaque(bool on) { opaque_ = on; }
@@ -211,6 +215,7 @@ protected:
     // Draws the control's own face (after the background was filled).
     virtual void PaintWindow(TCanvas& canvas);
     void FontChanged() override;
+    void Loaded() override;
 
 private:
     friend class TControl;

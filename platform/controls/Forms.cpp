@@ -85,12 +85,15 @@ void TForm::PaintWindow(TCanvas&) {}
 
 void TForm::DoCreate() {
     if (!OnCreate) return;
+    creating_ = true;
     try {
         OnCreate(this);
     } catch (...) {
         Application.HandleException(this);
     }
+    creating_ = false;
     if (scaling_.Active()) ScaleControls(false);
+    Loaded();
 }
 
 int TForm::FrameWidth() const {

@@ -63,8 +63,12 @@ public:
     TKeyEvent OnKeyUp;
 
     // Runs OnCreate; an exception there is reported by the application and
-    // creation goes on.
+    // creation goes on. Then every control hears that creation is over
+    // (Loaded).
     void DoCreate();
+    // True while OnCreate runs: controls may leave work that the settings
+    // made one after another would repeat (a label's measuring) until Loaded.
+    bool Creating() const { return creating_; }
     // Makes the window visible: OnShow first (an exception is reported and
     // showing goes on), then the position rule, then the window on screen.
     void SetVisible(bool visible) override;
@@ -120,6 +124,7 @@ private:
     std::unique_ptr<TBackendWindow> window_;
     TRect invalid_;
     TRect presentPending_;
+    bool creating_ = false;
     bool painting_ = false;
     bool centred_ = false;
     bool shown_ = false;

@@ -1,5 +1,6 @@
 #include "platform/controls/Label.h"
 
+#include "platform/controls/Forms.h"
 #include "platform/graphics/TextRenderer.h"
 
 namespace platform {
@@ -91,6 +92,11 @@ TSize TLabel::MeasureCaption() {
 
 void TLabel::AdjustBounds() {
     if (!autoSize_) return;
+    if (const TForm* form = ParentForm(); form && form->Creating()) {
+        sizePending_ = true;
+        return;
+    }
+    sizePending_ = false;
     const TSize size = MeasureCaption();
     SetBounds(Left(), Top(), size.cx, size.cy);
 }
@@ -98,6 +104,10 @@ void TLabel::AdjustBounds() {
 void TLabel::CaptionChanged() {
     AdjustBounds();
     Invalidate();
+}
+
+void TLabel::Loaded() {
+    if (sizePending_) AdjustBounds();
 }
 
 void TLabel::FontChanged() {

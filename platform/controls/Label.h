@@ -22,6 +22,9 @@ public:
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool on);
 
+    // While its window is being created (TForm::Creating) the label takes
+    // its size once, when creation is over, not at every setting.
+
     // The size the text needs in the current font.
     TSize MeasureCaption();
     void Paint(TCanvas& canvas) override;
@@ -29,11 +32,13 @@ public:
 protected:
     void CaptionChanged() override;
     void FontChanged() override;
+    void Loaded() override;
 
 private:
     void AdjustBounds();
 
     bool autoSize_ = true;
+    bool sizePending_ = false;
     bool showAccelChar_ = true;
 };
 

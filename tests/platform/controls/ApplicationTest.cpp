@@ -3,6 +3,7 @@
 // workers handing work to the loop.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <new>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "platform/backends/HeadlessBackend.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/ImageControl.h"
+#include "platform/controls/Label.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 
@@ -31,6 +33,7 @@ public:
         OnCreate = [this](TObject*) {
             Log.push_back("create");
             SetCaption(Utf8ToWin1251("Греческий алфавит"));
+            if (duringCreate) duringCreate(this);
             if (failCreate) throw EResNotFound(Format("Resource %s not found", {"5U"}));
         };
         OnShow = [](TObject*) { Log.push_back("show"); };
@@ -40,6 +43,7 @@ public:
     }
     bool referenceSetBeforeBody = false;
     static inline bool failCreate = false;
+    static inline std::function<void(TForm*)> duringCreate;
 };
 
 class TBrokenForm : public TForm {
@@ -60,6 +64,7 @@ protected:
         Application.SetTitle("Lirvane");
         Log.clear();
         TProbeForm::failCreate = false;
+        TProbeForm::duringCreate = nullptr;
     }
     void TearDown() override {
         Application.DestroyForms();
@@ -119,6 +124,39 @@ TEST_F(ApplicationTest, AnErrorInFormCreateIsShownAndTheWindowStillOpens) {
     Application.Run();
     EXPECT_TRUE(static_cast<THeadlessWindow*>(ProbeForm->Window())->visible);
     EXPECT_EQ(Log, (std::vector<std::string>{"create", "show", "close hide"}));
+}
+
+// A label made in OnCreate takes the size of its text once, when creation is
+// over (also after OnCreate failed), not at each of its settings; from then
+// on it follows its text at once.
+TEST_F(ApplicationTest, ALabelMadeInFormCreateHasTheSizeOfItsTextWhenCreationIsOver) {
+    for (const bool fail : {false, true}) {
+        TProbeForm::failCreate = fail;
+        TLabel* label = nullptr;
+        bool creating = false;
+        TProbeForm::duringCreate = [&](TForm* form) {
+            creating = form->Creating();
+            label = new TLabel(form);
+            label->SetParent(form);
+            label->Font().SetSize(14);
+            label->Font().SetName("Arial");
+            label->SetCaption("Alpha, alpha (alfa)");
+        };
+        Application.CreateForm(ProbeForm);
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(creating);
+        EXPECT_FALSE(ProbeForm->Creating());
+        const TSize measured = label->MeasureCaption();
+        EXPECT_GT(measured.cx, 100) << "failed OnCreate: " << fail;
+        EXPECT_EQ(label->Width(), measured.cx) << "failed OnCreate: " << fail;
+        EXPECT_EQ(label->Height(), measured.cy) << "failed OnCreate: " << fail;
+
+        label->SetCaption("A");
+        EXPECT_EQ(label->Width(), label->MeasureCaption().cx);
+        EXPECT_LT(label->Width(), measured.cx / 4);
+        Application.DestroyForms();
+        ProbeForm = nullptr;
+    }
 }
 
 // Showing the window is the first thing that can find the display unusable;
