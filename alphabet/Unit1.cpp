@@ -135,10 +135,7 @@ void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, i
     // In a round a press is the start of an answer: it names nothing.
     if (round_) return RoundPress(i);
     HideResult();
-    if (NameLabel != nullptr) {
-        NameLabel->Font().SetCharset(GREEK_CHARSET);
-        NameLabel->SetCaption(LetterNames[i]);
-    }
+    ShowName(LetterNames[i]);
     ShowSound(i);
     PictureName = PressedPictureName(i);
     LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
@@ -147,6 +144,12 @@ void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, i
         GifImage->Picture().LoadFromFile(path);
         shownLetter_ = i;
     }
+}
+
+void TForm1::ShowName(const std::string& text, TFontCharset charset) {
+    if (NameLabel == nullptr) return;
+    NameLabel->Font().SetCharset(charset);
+    NameLabel->SetCaption(text);
 }
 
 void TForm1::OnImageClick(TObject* sender) {

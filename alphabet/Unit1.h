@@ -101,6 +101,10 @@ private:
     void MoveFocus(int letter);
     void CreatePracticeControls();
     void CreateSoundLine();
+    // The name label's text, in the code page it is written in: Greek for a
+    // letter's name, Russian for a written letter's mark. Nothing once the
+    // window has closed.
+    void ShowName(const std::string& text, platform::TFontCharset charset = platform::GREEK_CHARSET);
     // Notes the letter named now (-1: none) and, while the line is on, shows
     // how it sounds under its name.
     void ShowSound(int letter);

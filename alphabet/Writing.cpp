@@ -53,10 +53,8 @@ void TForm1::EndWriting() {
     if (!Writing()) return;
     WritingSheet->SetVisible(false);
     GifImage->SetVisible(true);
-    if (NameLabel != nullptr && NameLabel->Font().Charset() != GREEK_CHARSET) {
-        NameLabel->Font().SetCharset(GREEK_CHARSET);
-        NameLabel->SetCaption(LetterNames[shownLetter_]);
-    }
+    // The mark gives the name back its place.
+    if (NameLabel != nullptr && NameLabel->Font().Charset() != GREEK_CHARSET) ShowName(LetterNames[shownLetter_]);
     ReplayAnimation();
 }
 
@@ -65,10 +63,7 @@ void TForm1::JudgeWriting() {
     const practice::TLetterModel& letter = *WritingSheet->Letter();
     const practice::TJudgement judgement = practice::JudgeLetter(letter, WritingSheet->Strokes());
     WritingSheet->ShowJudgement(judgement);
-    if (NameLabel != nullptr) {
-        NameLabel->Font().SetCharset(RUSSIAN_CHARSET);
-        NameLabel->SetCaption(Utf8ToWin1251(MarkText(judgement.Mark)));
-    }
+    ShowName(Utf8ToWin1251(MarkText(judgement.Mark)), RUSSIAN_CHARSET);
     LoadProgress();
     if (judgement.Right()) boxes_.Promote(letter.Index);
     else boxes_.SendBack(letter.Index);

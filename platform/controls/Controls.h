@@ -157,7 +157,6 @@ protected:
     // The window's creation is over (see TForm::Creating); a window control
     // passes it on to its children.
     virtual void Loaded() {}
-    friend class TWinControl;
     // The parent's font changed or the control got a parent: take its font.
     void TakeParentFont();
     void SetOpaque(bool on) { opaque_ = on; }

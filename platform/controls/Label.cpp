@@ -35,11 +35,9 @@ Layout Arrange(TCanvas& measure, std::string_view caption, bool accel) {
     // Tab stops every eight average character widths, as the system expands
     // them. Measured only for a caption that has a tab: the 52 letters cost
     // the font engine a glyph each at every size a label takes.
-    const auto tabStop = [&measure] {
-        const int average = (measure.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") + 26) / 52;
-        return std::max(1, 8 * average);
-    };
-    const int stop = text.find('\t') == std::string::npos ? 1 : tabStop();
+    int stop = 1;
+    if (text.find('\t') != std::string::npos)
+        stop = std::max(1, 8 * ((measure.TextWidth("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ") + 26) / 52));
     int x = 0;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {

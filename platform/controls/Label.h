@@ -13,7 +13,9 @@ public:
     // With AutoSize (the default) the label takes the measured size of its
     // text as a single line (tabs expanded, "&" marking an underlined
     // character, an empty text measured as one blank) whenever the text or
-    // the font changes, keeping its top-left corner.
+    // the font changes, keeping its top-left corner. While its window is
+    // being created (TForm::Creating) it takes that size once, when creation
+    // is over, not at every setting.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool on);
     // An opaque label (the default) fills its area with its colour.
@@ -21,9 +23,6 @@ public:
     void SetTransparent(bool on);
     bool ShowAccelChar() const { return showAccelChar_; }
     void SetShowAccelChar(bool on);
-
-    // While its window is being created (TForm::Creating) the label takes
-    // its size once, when creation is over, not at every setting.
 
     // The size the text needs in the current font.
     TSize MeasureCaption();
