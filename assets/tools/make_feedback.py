@@ -10,15 +10,14 @@ All three are 16-bit mono at 22050 Hz in the greetings' plain layout.
 
 Usage: make_feedback.py [OUTPUT_DIR]   (default: the assets/wave folder)
 """
-import array
 import os
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_waves import (GREETING_RATE, GREETING_SPEED, read_wav, trim, fit, shape,  # noqa: E402
-                        riff_greeting, rms, dbfs, synthesise)
+from make_waves import (GREETING_RATE, GREETING_SPEED, read_wav, trim, frame,  # noqa: E402
+                        riff_greeting, synthesise)
 
 # (resource name, text spoken or None for the sign, resource bytes)
 FEEDBACK = [
@@ -47,17 +46,11 @@ def main():
         for name, text, length in FEEDBACK:
             total = (length - 44) // 2
             raw = synthesise(text, GREETING_RATE, GREETING_SPEED, workdir) if text else sign(workdir)
-            speech, lead, factor = fit(raw, GREETING_RATE, total, workdir)
-            speech = shape(speech, GREETING_RATE)
-            samples = array.array("h", bytes(2 * lead)) + speech
-            samples += array.array("h", bytes(2 * (total - len(samples))))
+            samples = frame(name, text or "(sign)", raw, GREETING_RATE, total, workdir)
             blob = riff_greeting(GREETING_RATE, samples, 0)
             assert len(blob) == length, (name, len(blob), length)
             with open(os.path.join(out_dir, name + ".wav"), "wb") as f:
                 f.write(blob)
-            print("%-15s %-8s %6.3f s  sound %6.3f s  tempo %.3f  RMS %7.1f (%s dBFS)"
-                  % (name, text or "(sign)", total / GREETING_RATE, len(speech) / GREETING_RATE, factor,
-                     rms(speech), dbfs(rms(speech))))
 
 
 if __name__ == "__main__":

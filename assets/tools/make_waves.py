@@ -193,7 +193,12 @@ def _swapped(samples):
 
 
 def make(name, text, rate, speed, total_samples, workdir):
-    speech, lead, factor = fit(synthesise(text, rate, speed, workdir), rate, total_samples, workdir)
+    return frame(name, text, synthesise(text, rate, speed, workdir), rate, total_samples, workdir)
+
+
+def frame(name, label, raw, rate, total_samples, workdir):
+    """Fits a recording into total_samples, shaped and framed by silence."""
+    speech, lead, factor = fit(raw, rate, total_samples, workdir)
     speech = shape(speech, rate)
     samples = array.array("h", bytes(2 * lead)) + speech
     tail = total_samples - len(samples)
@@ -201,7 +206,7 @@ def make(name, text, rate, speed, total_samples, workdir):
     silence = samples[:lead] + samples[lead + len(speech):]
     print("%-10s %-14s %5d Hz  %6.3f s  speech %6.3f s  tempo %.3f  "
           "RMS speech %7.1f (%s dBFS)  RMS silence %5.1f (%s dBFS)"
-          % (name, text, rate, total_samples / rate, len(speech) / rate, factor,
+          % (name, label, rate, total_samples / rate, len(speech) / rate, factor,
              rms(speech), dbfs(rms(speech)), rms(silence), dbfs(rms(silence))))
     return samples
 
