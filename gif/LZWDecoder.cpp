@@ -341,7 +341,7 @@ public:
     // A code beyond the hot stop, taken at window bit 'bits' which it moves on;
     // -1 where the exact path would not read it from the data as written (or
     // the chain of sub-blocks is cut).
-    int Take(std::int64_t& bits, int width) {
+    [[gnu::noinline]] int Take(std::int64_t& bits, int width) {
         std::int64_t pos = bits + WindowBits();
         if (!terminatorLoaded_ && pos + 16 >= loadedBits_) {
             if (!Refill(pos)) return -1;
@@ -471,9 +471,9 @@ private:
     std::int64_t countAt_ = 0;
 };
 
-// The code width and the table's next free code as the fast loop keeps
-// them: like TCodeWidth, with the limit pushed out of reach once the table
-// is full, so that adding an entry costs one test.
+// The code width and the table's next free code between the fast loop's
+// runs: like TCodeWidth, but the loop pushes the limit out of reach once the
+// table is full, so that adding an entry costs one test.
 struct TFastCodes {
     int width, limit, nextFree;
 
@@ -481,18 +481,6 @@ struct TFastCodes {
         width = minCodeSize + 1;
         limit = 2 << minCodeSize;
         nextFree = (1 << minCodeSize) + 2;
-    }
-    // The entry at nextFree was written (a full table's spare slot takes it).
-    void Added() {
-        nextFree += nextFree < kTableSize;
-        if (nextFree >= limit) {
-            if (limit < kTableSize) {
-                limit *= 2;
-                ++width;
-            } else {
-                limit = kTableSize + 1;
-            }
-        }
     }
 };
 
@@ -534,14 +522,13 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
     const int clear = 1 << minCodeSize;
     const int endCode = clear + 1;
     // The loop's state lives in locals and nothing takes their addresses, so
-    // stores of pixels do not make the compiler read them again.
-    const std::uint8_t** const strings = scratch.strings;
-    std::uint32_t* const lengths = scratch.lengths;
-    std::uint64_t* const heads = scratch.heads;
-    scratch.ReadyRoots(clear);
-    TWindowReader reader(stream, scratch.window);
+    // stores of pixels do not make the compiler read them again. The tables
+    // and the window are all reached from the one scratch pointer, which
+    // leaves registers for the rest.
+    TLZWScratch* const s = &scratch;
+    s->ReadyRoots(clear);
+    TWindowReader reader(stream, s->window);
     reader.Start();
-    const std::uint8_t* const window = scratch.window;
     std::int64_t bits = 0;
     std::int64_t hotStop = reader.HotStop();
     TFastCodes codes;
@@ -555,7 +542,7 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
     bool pending = false;  // the last string did not fit: the exact path still has pixels on its stack
     int code;
 
-    code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+    code = Restart(reader, s->window, bits, hotStop, codes, minCodeSize);
     if (code < 0) return false;
     const bool finalRequest = total > 0;  // with no pixels, the code just read is the final request
     while (total > 0) {
@@ -569,81 +556,94 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
         prevPtr = dst++;
         prevLen = 1;
         prevHead = static_cast<std::uint64_t>(code);
+        if (dst >= outEnd) break;
         std::int64_t stop = hotStop;
-        int width = codes.width, nextFree = codes.nextFree;
+        int width = codes.width, limit = codes.limit, nextFree = codes.nextFree;
+        std::uint32_t mask = (1u << width) - 1;
         for (;;) {
-            if (dst >= outEnd) break;
             if (bits <= stop) [[likely]] {
-                code = TWindowReader::Peek(window, bits, (1u << width) - 1);
+                code = TWindowReader::Peek(s->window, bits, mask);
                 bits += width;
             } else {
-                code = TakeCode(reader, window, bits, hotStop, width);
+                code = TakeCode(reader, s->window, bits, hotStop, width);
                 stop = hotStop;
                 if (code < 0) return false;
             }
             std::uint8_t* const at = dst;
-            const std::int64_t room = outEnd - dst;
             std::uint32_t len;
             std::uint64_t head;
             if (code < nextFree) [[likely]] {
                 if (static_cast<unsigned>(code - clear) <= 1) [[unlikely]]
                     break;  // clear or end
-                len = lengths[code];
-                head = heads[code];
-                if (len <= 8) [[likely]]
-                    Store64(dst, head);
-                else if (len <= kLZWSlack)
-                    CopyChunk(dst, strings[code]);
-                else
-                    CopyLong(dst, strings[code], std::min<std::int64_t>(len, room));
+                len = s->lengths[code];
+                head = s->heads[code];
+                Store64(dst, head);
+                if (len > 8) [[unlikely]] {
+                    if (len <= kLZWSlack)
+                        CopyChunk(dst, s->strings[code]);
+                    else
+                        CopyLong(dst, s->strings[code], std::min<std::int64_t>(len, outEnd - dst));
+                }
             } else if (code == nextFree) {
                 // The string being defined: the previous one and its own first byte.
                 len = prevLen + 1;
                 head = prevLen < 8 ? prevHead | ((prevHead & 0xFF) << (8 * prevLen)) : prevHead;
-                if (len <= 8) {
-                    Store64(dst, head);
-                } else {
+                Store64(dst, head);
+                if (len > 8) [[unlikely]] {
+                    const std::int64_t room = outEnd - dst;
                     CopyLong(dst, prevPtr, std::min<std::int64_t>(prevLen, room));
                     if (len <= room) dst[prevLen] = static_cast<std::uint8_t>(prevHead);
                 }
             } else {
                 return false;  // a code beyond the table: the exact path's business
             }
-            if (len > room) [[unlikely]] {
-                pending = true;
-                dst = outEnd;
-            } else {
-                dst += len;
-            }
-            // The new entry: the previous string and this one's first byte.
-            strings[nextFree] = prevPtr;
-            lengths[nextFree] = prevLen + 1;
-            heads[nextFree] = prevLen < 8 ? prevHead | ((head & 0xFF) << (8 * prevLen)) : prevHead;
-            codes.nextFree = nextFree;
-            codes.Added();
-            nextFree = codes.nextFree;
-            width = codes.width;
+            // The new entry: the previous string and this one's first byte
+            // (a full table's spare slot takes it unread).
+            s->strings[nextFree] = prevPtr;
+            s->lengths[nextFree] = prevLen + 1;
+            s->heads[nextFree] = prevLen < 8 ? prevHead | ((head & 0xFF) << (8 * prevLen)) : prevHead;
             prevPtr = at;
             prevLen = len;
             prevHead = head;
+            dst += len;
+            nextFree += nextFree < kTableSize;
+            if (nextFree >= limit) [[unlikely]] {
+                if (limit < kTableSize) {
+                    limit *= 2;
+                    ++width;
+                    mask = mask * 2 + 1;
+                } else {
+                    limit = kTableSize + 1;
+                }
+            }
+            // A string that runs past the last pixel was cut there (its
+            // copy landed in the slack).
+            if (dst >= outEnd) [[unlikely]] {
+                if (dst > outEnd) {
+                    pending = true;
+                    dst = outEnd;
+                }
+                break;
+            }
         }
         codes.width = width;
+        codes.limit = limit;
         codes.nextFree = nextFree;
         if (dst >= outEnd) break;
         if (code == endCode) {
             ended = true;
             break;
         }
-        code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+        code = Restart(reader, s->window, bits, hotStop, codes, minCodeSize);
         if (code < 0) return false;
     }
 
     // The final request, unless the end code came first or pixels are
     // still waiting on the exact path's stack.
     if (!ended && !pending) {
-        if (finalRequest) code = TakeCode(reader, window, bits, hotStop, codes.width);
+        if (finalRequest) code = TakeCode(reader, s->window, bits, hotStop, codes.width);
         if (code < 0) return false;
-        if (code == clear) code = Restart(reader, window, bits, hotStop, codes, minCodeSize);
+        if (code == clear) code = Restart(reader, s->window, bits, hotStop, codes, minCodeSize);
         if (code < 0) return false;
         if (code == endCode) ended = true;
     }
