@@ -276,9 +276,11 @@ inline void Store64(std::uint8_t* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
 // The fast path's string table and read window.
 class TLZWScratch {
 public:
-    // Makes the roots below clear ready. A frame overwrites only entries from
-    // clear + 2 on, so roots made for one frame serve the next with the same
-    // or a smaller minimum code size.
+    // Makes the roots below clear ready, and marks clear and end with a
+    // length no string has, so the loop meets them on its way for long
+    // strings instead of testing every code for them. A frame overwrites only
+    // entries from clear + 2 on, so roots made for one frame serve the next
+    // with the same or a smaller minimum code size.
     void ReadyRoots(int clear) {
         for (int i = rootsReady_; i < clear; ++i) {
             strings[i] = kRoots.bytes + i;
@@ -286,7 +288,13 @@ public:
             heads[i] = static_cast<std::uint64_t>(i);
         }
         rootsReady_ = clear;
+        for (int i = clear; i < clear + 2; ++i) {
+            strings[i] = kRoots.bytes;
+            lengths[i] = kControlLength;
+            heads[i] = 0;
+        }
     }
+    static constexpr std::uint32_t kControlLength = 0xFFFFFFFF;
     // Where each code's string was written, its length, and its first eight
     // bytes (little-endian): strings that short are written from the table,
     // never read back from output the processor may still be storing.
@@ -472,8 +480,8 @@ private:
 };
 
 // The code width and the table's next free code between the fast loop's
-// runs: like TCodeWidth, but the loop pushes the limit out of reach once the
-// table is full, so that adding an entry costs one test.
+// runs: like TCodeWidth, but once the table is full the loop keeps nextFree
+// at the spare slot, so that adding an entry costs one test.
 struct TFastCodes {
     int width, limit, nextFree;
 
@@ -573,12 +581,11 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
             std::uint32_t len;
             std::uint64_t head;
             if (code < nextFree) [[likely]] {
-                if (static_cast<unsigned>(code - clear) <= 1) [[unlikely]]
-                    break;  // clear or end
                 len = s->lengths[code];
                 head = s->heads[code];
                 Store64(dst, head);
                 if (len > 8) [[unlikely]] {
+                    if (len == TLZWScratch::kControlLength) break;  // clear or end
                     if (len <= kLZWSlack)
                         CopyChunk(dst, s->strings[code]);
                     else
@@ -606,14 +613,13 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
             prevLen = len;
             prevHead = head;
             dst += len;
-            nextFree += nextFree < kTableSize;
-            if (nextFree >= limit) [[unlikely]] {
+            if (++nextFree >= limit) [[unlikely]] {
                 if (limit < kTableSize) {
                     limit *= 2;
                     ++width;
                     mask = mask * 2 + 1;
                 } else {
-                    limit = kTableSize + 1;
+                    nextFree = kTableSize;  // full: the spare slot takes every addition
                 }
             }
             // A string that runs past the last pixel was cut there (its
