@@ -316,7 +316,9 @@ TGIFImage::TGIFImage()
       AnimationSpeed(GIFImageDefaultAnimationSpeed),
       images_(std::make_unique<TGIFImageList>(this)),
       header_(std::make_unique<TGIFHeader>(this)) {
-    NewImage();
+    // A new image is already as Clear leaves one, but for the header's
+    // packed fields.
+    header_->Prepare();
 }
 
 TGIFImage::~TGIFImage() {
@@ -327,7 +329,8 @@ TGIFImage::~TGIFImage() {
         platform::TThreadList<TGIFPainter*>::TLocked locked(PainterList);
         for (TGIFPainter* painter : *locked) painter->Detach();
     }
-    Clear();
+    // The frames go first, while the header they may refer to is still here.
+    images_->Clear();
     FreeBitmap();
     images_.reset();
     header_.reset();

@@ -229,16 +229,6 @@ private:
 
 // ---------------------------------------------------------------- fast path
 
-// The roots, each a string of one byte, with room for whole-chunk copies.
-struct TRoots {
-    std::uint8_t bytes[256 + kLZWSlack];
-    TRoots() {
-        for (int i = 0; i < 256; ++i) bytes[i] = static_cast<std::uint8_t>(i);
-        std::fill(bytes + 256, bytes + 256 + kLZWSlack, 0);
-    }
-};
-const TRoots kRoots;
-
 // A refill reads at most this many sub-blocks: the window stays a few KiB
 // whatever the frame's size.
 constexpr int kRefillBlocks = 16;
@@ -282,14 +272,14 @@ public:
     // entries from clear + 2 on, so roots made for one frame serve the next
     // with the same or a smaller minimum code size.
     void ReadyRoots(int clear) {
+        // Their places in the output are never read: a string of eight bytes
+        // or fewer is written from its head.
         for (int i = rootsReady_; i < clear; ++i) {
-            strings[i] = kRoots.bytes + i;
             lengths[i] = 1;
             heads[i] = static_cast<std::uint64_t>(i);
         }
         rootsReady_ = clear;
         for (int i = clear; i < clear + 2; ++i) {
-            strings[i] = kRoots.bytes;
             lengths[i] = kControlLength;
             heads[i] = 0;
         }
