@@ -558,30 +558,28 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
         std::int64_t stop = hotStop;
         int width = codes.width, limit = codes.limit, nextFree = codes.nextFree;
         std::uint32_t mask = (1u << width) - 1;
-        for (;;) {
-            if (bits <= stop) [[likely]] {
-                code = TWindowReader::Peek(s->window, bits, mask);
-                bits += width;
-            } else {
-                code = TakeCode(reader, s->window, bits, hotStop, width);
-                stop = hotStop;
-                if (code < 0) return false;
-            }
+        // One code's string out and its entry in; kStop at a clear or end
+        // code (left in code) or at the output's end.
+        enum TStep { kGo, kStop, kFail };
+        auto step = [&](int c) __attribute__((always_inline)) -> TStep {
             std::uint8_t* const at = dst;
             std::uint32_t len;
             std::uint64_t head;
-            if (code < nextFree) [[likely]] {
-                len = s->lengths[code];
-                head = s->heads[code];
+            if (c < nextFree) [[likely]] {
+                len = s->lengths[c];
+                head = s->heads[c];
                 Store64(dst, head);
                 if (len > 8) [[unlikely]] {
-                    if (len == TLZWScratch::kControlLength) break;  // clear or end
+                    if (len == TLZWScratch::kControlLength) {  // clear or end
+                        code = c;
+                        return kStop;
+                    }
                     if (len <= kLZWSlack)
-                        CopyChunk(dst, s->strings[code]);
+                        CopyChunk(dst, s->strings[c]);
                     else
-                        CopyLong(dst, s->strings[code], std::min<std::int64_t>(len, outEnd - dst));
+                        CopyLong(dst, s->strings[c], std::min<std::int64_t>(len, outEnd - dst));
                 }
-            } else if (code == nextFree) {
+            } else if (c == nextFree) {
                 // The string being defined: the previous one and its own first byte.
                 len = prevLen + 1;
                 head = prevLen < 8 ? prevHead | ((prevHead & 0xFF) << (8 * prevLen)) : prevHead;
@@ -592,7 +590,7 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
                     if (len <= room) dst[prevLen] = static_cast<std::uint8_t>(prevHead);
                 }
             } else {
-                return false;  // a code beyond the table: the exact path's business
+                return kFail;  // a code beyond the table: the exact path's business
             }
             // The new entry: the previous string and this one's first byte
             // (a full table's spare slot takes it unread).
@@ -619,9 +617,37 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
                     pending = true;
                     dst = outEnd;
                 }
-                break;
+                return kStop;
             }
+            return kGo;
+        };
+        TStep result;
+        for (;;) {
+            // Two codes from one load where both lie before the hot stop:
+            // 64 bits hold two of twelve from any bit of the first byte.
+            if (bits <= stop - 12) [[likely]] {
+                const std::uint64_t v = Load64(s->window + (bits >> 3)) >> (bits & 7);
+                const int first = width;
+                bits += first;
+                result = step(static_cast<int>(v & mask));
+                if (result != kGo) [[unlikely]]
+                    break;
+                bits += width;
+                result = step(static_cast<int>((v >> first) & mask));
+            } else if (bits <= stop) {
+                const int c = TWindowReader::Peek(s->window, bits, mask);
+                bits += width;
+                result = step(c);
+            } else {
+                const int c = TakeCode(reader, s->window, bits, hotStop, width);
+                stop = hotStop;
+                if (c < 0) return false;
+                result = step(c);
+            }
+            if (result != kGo) [[unlikely]]
+                break;
         }
+        if (result == kFail) return false;
         codes.width = width;
         codes.limit = limit;
         codes.nextFree = nextFree;
