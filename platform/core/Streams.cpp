@@ -4,6 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "platform/core/Resources.h"
 #include "platform/core/SysUtils.h"
 
@@ -105,7 +108,7 @@ std::int64_t TReadOnlyMemoryStream::Seek(std::int64_t offset, TSeekOrigin origin
     return position_;
 }
 
-TFileStream::TFileStream(std::string_view path, TFileMode mode) {
+TFileStream::TFileStream(std::string_view path, TFileMode mode) : reading_(mode == TFileMode::fmOpenRead) {
     const std::string native = NativePath(path);
     file_ = std::fopen(native.c_str(), mode == TFileMode::fmCreate ? "w+b" : "rb");
     if (file_ == nullptr && mode == TFileMode::fmOpenRead)
@@ -117,9 +120,50 @@ TFileStream::~TFileStream() {
     if (file_ != nullptr) std::fclose(file_);
 }
 
+namespace {
+constexpr std::int64_t kFileBufferBytes = 64 * 1024;
+}
+
+// As many bytes as the file has at offset, up to count; fewer only at its end
+// or on an error.
+std::int64_t TFileStream::ReadAt(std::uint8_t* buffer, std::int64_t count, std::int64_t offset) {
+    std::int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fileno(file_), buffer + done, static_cast<size_t>(count - done), offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += n;
+    }
+    return done;
+}
+
 std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
     if (count <= 0) return 0;
-    return static_cast<std::int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), file_));
+    if (!reading_) return static_cast<std::int64_t>(std::fread(buffer, 1, static_cast<size_t>(count), file_));
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const std::int64_t held = bufferStart_ + bufferFill_ - position_;
+        if (position_ >= bufferStart_ && held > 0) {
+            const std::int64_t n = std::min(count - done, held);
+            std::memcpy(out + done, buffer_.data() + (position_ - bufferStart_), static_cast<size_t>(n));
+            done += n;
+            position_ += n;
+            continue;
+        }
+        // A read as large as the buffer goes straight to the caller.
+        if (count - done >= kFileBufferBytes) {
+            const std::int64_t n = ReadAt(out + done, count - done, position_);
+            done += n;
+            position_ += n;
+            break;
+        }
+        buffer_.resize(kFileBufferBytes);
+        bufferStart_ = position_;
+        bufferFill_ = ReadAt(buffer_.data(), kFileBufferBytes, position_);
+        if (bufferFill_ == 0) break;
+    }
+    return done;
 }
 
 std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
@@ -128,6 +172,11 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
 }
 
 std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
+    if (reading_) {
+        if (origin == TSeekOrigin::soCurrent && offset == 0) return position_;
+        position_ = ResolveSeek(position_, origin == TSeekOrigin::soEnd ? Size() : 0, offset, origin);
+        return position_;
+    }
     const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
                        : origin == TSeekOrigin::soCurrent ? SEEK_CUR
                                                           : SEEK_END;
@@ -135,6 +184,15 @@ std::int64_t TFileStream::Seek(std::int64_t offset, TSeekOrigin origin) {
     if (::fseeko(file_, offset, whence) != 0)
         throw EStreamError(std::string("Stream seek error: ") + std::strerror(errno));
     return ::ftello(file_);
+}
+
+std::int64_t TFileStream::Size() {
+    if (!reading_) return TStream::Size();
+    struct stat info {};
+    if (::fstat(fileno(file_), &info) == 0 && S_ISREG(info.st_mode)) return info.st_size;
+    const off_t end = ::lseek(fileno(file_), 0, SEEK_END);
+    if (end < 0) throw EStreamError(std::string("Stream seek error: ") + std::strerror(errno));
+    return end;
 }
 
 namespace {

@@ -81,6 +81,10 @@ enum class TFileMode { fmOpenRead, fmCreate };
 
 // A file on disk. The path may separate folders with backslashes. A file that
 // cannot be opened raises EFOpenError ("Cannot open file %s" with the path as given).
+// A file opened for reading is read through a buffer of the stream's own, which
+// knows the position it holds: readers that ask the position, peek a byte and
+// step back (as the GIF reader does at every block) make no call to the system
+// for it.
 class TFileStream : public TStream {
 public:
     TFileStream(std::string_view path, TFileMode mode);
@@ -91,9 +95,18 @@ public:
     std::int64_t Read(void* buffer, std::int64_t count) override;
     std::int64_t Write(const void* buffer, std::int64_t count) override;
     std::int64_t Seek(std::int64_t offset, TSeekOrigin origin) override;
+    std::int64_t Size() override;
 
 private:
+    std::int64_t ReadAt(std::uint8_t* buffer, std::int64_t count, std::int64_t offset);
+
     std::FILE* file_ = nullptr;
+    bool reading_ = false;
+    // Reading: the position, and the bytes of the file from bufferStart_ on.
+    std::int64_t position_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    std::int64_t bufferStart_ = 0;
+    std::int64_t bufferFill_ = 0;
 };
 
 // A named resource of the executable, read-only (type given as a name such as "WAVE").
