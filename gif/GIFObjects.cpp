@@ -71,8 +71,13 @@ int TGIFList::Remove(TGIFItem* item) {
     return index;
 }
 
+// All taken out before any is freed, so that each item's destructor finds
+// nothing to remove at once (one by one, a list of many frames took time in
+// the square of their number to clear).
 void TGIFList::Clear() {
-    while (!items_.empty()) Delete(0);
+    std::vector<TGIFItem*> items;
+    items.swap(items_);
+    for (TGIFItem* item : items) delete item;
 }
 
 void TGIFList::Exchange(int index1, int index2) {

@@ -164,6 +164,7 @@ void TGIFHeader::LoadFromStream(TStream& stream) {
 void TGIFImageList::LoadFromStream(TStream& stream, TObject* parent) {
     auto* image = dynamic_cast<TGIFImage*>(parent);
     if (!image) throw GIFException(GIFMessage(sNeedsParent, {"TGIFImageList", "TGIFImage"}));
+    const std::int64_t size = stream.Size();  // for the progress, asked once
     for (;;) {
         std::uint8_t b = 0;
         // Leniency stray-zeros: zero bytes between blocks are skipped without a word.
@@ -180,7 +181,6 @@ void TGIFImageList::LoadFromStream(TStream& stream, TObject* parent) {
         auto frame = std::make_unique<TGIFSubImage>(image);
         frame->LoadFromStream(stream);
         Add(frame.release());
-        const std::int64_t size = stream.Size();
         const auto clamp = [](std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, INT32_MAX)); };
         const int percent = platform::MulDiv(clamp(stream.Position()), 100, clamp(size));
         image->ReportProgress(this, TProgressStage::psRunning, percent, GIFImageRenderOnLoad);
