@@ -146,7 +146,7 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
         const std::int64_t held = bufferStart_ + bufferFill_ - position_;
         if (position_ >= bufferStart_ && held > 0) {
             const std::int64_t n = std::min(count - done, held);
-            std::memcpy(out + done, buffer_.data() + (position_ - bufferStart_), static_cast<size_t>(n));
+            std::memcpy(out + done, buffer_.get() + (position_ - bufferStart_), static_cast<size_t>(n));
             done += n;
             position_ += n;
             continue;
@@ -158,9 +158,9 @@ std::int64_t TFileStream::Read(void* buffer, std::int64_t count) {
             position_ += n;
             break;
         }
-        buffer_.resize(kFileBufferBytes);
+        if (!buffer_) buffer_.reset(new std::uint8_t[kFileBufferBytes]);
         bufferStart_ = position_;
-        bufferFill_ = ReadAt(buffer_.data(), kFileBufferBytes, position_);
+        bufferFill_ = ReadAt(buffer_.get(), kFileBufferBytes, position_);
         if (bufferFill_ == 0) break;
     }
     return done;

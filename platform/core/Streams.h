@@ -104,7 +104,7 @@ private:
     bool reading_ = false;
     // Reading: the position, and the bytes of the file from bufferStart_ on.
     std::int64_t position_ = 0;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;  // not cleared: a small file touches little of it
     std::int64_t bufferStart_ = 0;
     std::int64_t bufferFill_ = 0;
 };

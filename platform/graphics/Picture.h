@@ -45,7 +45,11 @@ public:
     const std::string& Name() const { return name_; }
     std::unique_ptr<TGraphic> Create() const { return create_(); }
     // True when this class is base or derives from it.
-    bool InheritsFrom(const TGraphicClass& base) const { return base.catchesDescendant_(throwPointer_); }
+    // (The class itself is told without a throw, which costs the unwinder's
+    // start-up in a short-lived program.)
+    bool InheritsFrom(const TGraphicClass& base) const {
+        return *this == base || base.catchesDescendant_(throwPointer_);
+    }
     bool operator==(const TGraphicClass& other) const { return type_ == other.type_; }
 
 private:
