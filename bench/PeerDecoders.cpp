@@ -30,7 +30,7 @@ int ReadFromMemory(GifFileType* gif, GifByteType* buffer, int count) {
     return static_cast<int>(n);
 }
 
-GifFileType* SlurpWithGiflib(const Bytes& file, TReader& reader) {
+GifFileType* SlurpWithGiflib(TReader& reader) {
     int error = 0;
     GifFileType* gif = DGifOpen(&reader, ReadFromMemory, &error);
     if (gif && DGifSlurp(gif) != GIF_OK) {
@@ -55,7 +55,7 @@ bool DecodeWithLirvane(const Bytes& file) {
 
 bool DecodeWithGiflib(const Bytes& file) {
     TReader reader{&file};
-    GifFileType* gif = SlurpWithGiflib(file, reader);
+    GifFileType* gif = SlurpWithGiflib(reader);
     if (!gif) return false;
     sink = gif->SavedImages[0].RasterBits[0];
     int error = 0;
@@ -90,7 +90,7 @@ bool SamePixelsAsGiflib(const Bytes& file) {
     platform::TReadOnlyMemoryStream stream(file.data(), static_cast<std::int64_t>(file.size()));
     image.LoadFromStream(stream);
     TReader reader{&file};
-    GifFileType* gif = SlurpWithGiflib(file, reader);
+    GifFileType* gif = SlurpWithGiflib(reader);
     if (!gif) return false;
     bool same = gif->ImageCount == image.Images().Count();
     for (int i = 0; same && i < gif->ImageCount; ++i) {
