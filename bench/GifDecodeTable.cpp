@@ -230,7 +230,7 @@ int Table(const std::string& self, const std::string& folder, int rounds) {
         results.push_back(result);
     }
 
-    std::printf("\n%-12s %9s | %8s %8s %8s | %8s %8s %5s | %8s %8s %8s | %8s %8s %8s | %s\n", "file", "Kpx",
+    std::printf("\n%-12s %9s | %8s %8s %8s | %8s %8s %5s | %9s %8s %8s | %8s %8s %8s | %s\n", "file", "Kpx",
                 "ns/px", "giflib", "stb", "xgiflib", "xstb", "goal", "mem B/px", "giflib", "stb", "faults/d",
                 "giflib", "stb", "goals");
     bool allMet = true;
@@ -248,10 +248,11 @@ int Table(const std::string& self, const std::string& folder, int rounds) {
                     stb.nsPerDecode / f.pixels, speed, stb.nsPerDecode / ours.nsPerDecode, SpeedGoal(f),
                     ours.heapPeak / f.pixels, giflib.heapPeak / f.pixels, stb.heapPeak / f.pixels,
                     ours.faultsPerDecode, giflib.faultsPerDecode, stb.faultsPerDecode,
-                    speedMet ? "" : "speed ", heapMet ? "" : "heap ", faultsMet ? "ok" : "faults");
+                    speedMet ? "" : "speed ", heapMet ? "" : "memory ", faultsMet ? "ok" : "faults");
     }
     std::printf("\nGoals (against giflib): 30x on flat files, 4x on others of 100 Kpx or more, 3x under 100 Kpx;\n"
-                "memory peak (heap and mappings) at most 1.1 B/px + 1 MiB; page faults per decode at most twice giflib's. %s\n",
+                "memory peak (heap and mappings) at most 1.1 B/px + 1 MiB; page faults per decode at most\n"
+                "twice giflib's. %s\n",
                 allMet ? "All met." : "NOT ALL MET.");
     return allMet ? 0 : 3;
 }
