@@ -14,8 +14,8 @@ namespace gif {
 
 // The pixels an image holds before its frames' buffers come from chunks: one
 // huge page. A still picture, however large, and small images keep coming
-// from the heap, which fits each exactly and reuses freed blocks; by then a
-// chunk of the same size would be full soon anyway.
+// from the heap, which fits each exactly and reuses freed blocks; only the
+// further frames of an image already that large share chunks.
 constexpr std::int64_t kPixelChunkThreshold = std::int64_t{2} << 20;
 // A chunk's length is a multiple of this: the size of a huge page.
 constexpr std::int64_t kPixelChunkUnit = std::int64_t{2} << 20;
