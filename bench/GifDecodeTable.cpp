@@ -1,15 +1,17 @@
 // Each corpus file decoded in a process of its own, in turn by the engine,
 // giflib and stb_image, with the C library's default allocator, as a program
 // meets a file: the table gives the pixels, ns per decoded pixel for each
-// decoder, the engine's speed against each peer, the heap's peak per decoded
-// pixel on the first decode and the page faults per repeated decode, and
-// checks them against the goals.
+// decoder, the engine's speed against each peer, the peak of the heap and the
+// memory mapped by the decoder itself per decoded pixel on the first decode,
+// and the page faults per repeated decode, and checks them against the goals.
 //   bench/make_corpus.sh build/bench/corpus
 //   build/bench/bench/gif_decode_table build/bench/corpus [ROUNDS]
 // A child run, which the table starts for itself:
 //   gif_decode_table --child lirvane|giflib|stb_image FILE
+#include <dlfcn.h>
 #include <malloc.h>
 #include <cerrno>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -26,7 +28,11 @@
 #include "bench/PeerDecoders.h"
 
 // The heap's live bytes, counted around the C library's own allocator (every
-// call goes on to it unchanged) while a decode is being measured.
+// call goes on to it unchanged) while a decode is being measured, and with
+// them the anonymous memory a decoder maps itself (the engine's frames past
+// the first 2 MiB). The C library's allocator maps big blocks through its own
+// internal calls, not through mmap here, so those are counted once, as heap
+// (Child checks it).
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -52,7 +58,40 @@ void Uncount(void* block) {
     if (counting && block) liveBytes -= static_cast<long long>(malloc_usable_size(block));
 }
 
+long long PageRounded(std::size_t length) {
+    static const long long page = sysconf(_SC_PAGESIZE);
+    return (static_cast<long long>(length) + page - 1) / page * page;
+}
+
+using TMmap = void* (*)(void*, std::size_t, int, int, int, off_t);
+using TMunmap = int (*)(void*, std::size_t);
+
+template <typename T>
+T Next(const char* name) {
+    return reinterpret_cast<T>(dlsym(RTLD_NEXT, name));
+}
+
 }  // namespace
+
+// While counting, every unmapping is taken as giving back counted memory: the
+// decoders unmap only what they mapped during the decode.
+extern "C" {
+void* mmap(void* address, std::size_t length, int protection, int flags, int fd, off_t offset) {
+    static const TMmap next = Next<TMmap>("mmap");
+    void* mapped = next(address, length, protection, flags, fd, offset);
+    if (counting && mapped != MAP_FAILED && (flags & MAP_ANONYMOUS)) {
+        liveBytes += PageRounded(length);
+        peakBytes = std::max(peakBytes, liveBytes);
+    }
+    return mapped;
+}
+int munmap(void* address, std::size_t length) {
+    static const TMunmap next = Next<TMunmap>("munmap");
+    const int result = next(address, length);
+    if (counting && result == 0) liveBytes -= PageRounded(length);
+    return result;
+}
+}
 
 extern "C" {
 void* malloc(std::size_t size) { return Counted(__libc_malloc(size)); }
@@ -92,13 +131,23 @@ long MinorFaults() {
     return usage.ru_minflt;
 }
 
-// The first decode gives the heap's peak; the repeats after a second one give
-// the time (their median) and the page faults.
+// The first decode gives the peak of heap and mappings; the repeats after a
+// second one give the time (their median) and the page faults.
 int Child(const std::string& decoderName, const std::string& path) {
     const auto decoder = kDecoders.find(decoderName);
     if (decoder == kDecoders.end()) return 2;
     const bench::Bytes file = bench::ReadFile(path);
     counting = true;
+    // Above the most the C library ever raises its mapping threshold to, so
+    // this leaves the allocator as it was.
+    void* big = malloc(64 << 20);
+    const long long bigCounted = liveBytes, bigSize = static_cast<long long>(malloc_usable_size(big));
+    free(big);
+    if (bigCounted != bigSize) {
+        std::fprintf(stderr, "gif_decode_table: a big block was counted as %lld bytes\n", bigCounted);
+        return 1;
+    }
+    peakBytes = liveBytes = 0;
     const bool decoded = decoder->second(file);
     counting = false;
     if (!decoded) return 1;
@@ -181,8 +230,8 @@ int Table(const std::string& self, const std::string& folder, int rounds) {
         results.push_back(result);
     }
 
-    std::printf("\n%-12s %9s | %8s %8s %8s | %8s %8s %5s | %8s %8s %8s | %8s %8s %8s | %s\n", "file", "Kpx",
-                "ns/px", "giflib", "stb", "xgiflib", "xstb", "goal", "heap B/px", "giflib", "stb", "faults/d",
+    std::printf("\n%-12s %9s | %8s %8s %8s | %8s %8s %5s | %9s %8s %8s | %8s %8s %8s | %s\n", "file", "Kpx",
+                "ns/px", "giflib", "stb", "xgiflib", "xstb", "goal", "mem B/px", "giflib", "stb", "faults/d",
                 "giflib", "stb", "goals");
     bool allMet = true;
     for (const TFileResult& f : results) {
@@ -199,10 +248,11 @@ int Table(const std::string& self, const std::string& folder, int rounds) {
                     stb.nsPerDecode / f.pixels, speed, stb.nsPerDecode / ours.nsPerDecode, SpeedGoal(f),
                     ours.heapPeak / f.pixels, giflib.heapPeak / f.pixels, stb.heapPeak / f.pixels,
                     ours.faultsPerDecode, giflib.faultsPerDecode, stb.faultsPerDecode,
-                    speedMet ? "" : "speed ", heapMet ? "" : "heap ", faultsMet ? "ok" : "faults");
+                    speedMet ? "" : "speed ", heapMet ? "" : "memory ", faultsMet ? "ok" : "faults");
     }
     std::printf("\nGoals (against giflib): 30x on flat files, 4x on others of 100 Kpx or more, 3x under 100 Kpx;\n"
-                "heap peak at most 1.1 B/px + 1 MiB; page faults per decode at most twice giflib's. %s\n",
+                "memory peak (heap and mappings) at most 1.1 B/px + 1 MiB; page faults per decode at most\n"
+                "twice giflib's. %s\n",
                 allMet ? "All met." : "NOT ALL MET.");
     return allMet ? 0 : 3;
 }

@@ -8,6 +8,7 @@
 #include "gif/GIFMessages.h"
 #include "gif/LZWDecoder.h"
 #include "gif/Painter.h"
+#include "gif/PixelArena.h"
 #include "platform/core/Streams.h"
 
 namespace gif {
@@ -291,15 +292,16 @@ void TGIFSubImage::AllocateImage() {
     FreeImage();
     const std::int64_t size = static_cast<std::int64_t>(Width()) * Height();
     if (size == 0) return;
+    // The pixels the image holds before this frame say where the buffer comes
+    // from (PixelArena.h); its slack lets the decoder copy strings whole.
+    const std::int64_t held = image_ ? image_->PixelBytes() : 0;
     if (image_) image_->ReservePixels(size);
-    // Slack beyond the pixels lets the decoder copy in whole chunks.
-    std::uint8_t* memory = new (std::nothrow) std::uint8_t[size + kLZWSlack];
-    if (!memory) {
+    TPixelChunk* noChunk = nullptr;
+    pixels_ = AllocatePixels(image_ ? image_->pixelChunk_ : noChunk, size, held);
+    if (!pixels_) {
         if (image_) image_->ReleasePixels(size);
         throw platform::EOutOfMemory(GIFMessage(sPixelOutOfMemory, {platform::IntToStr(size)}));
     }
-    std::fill_n(memory + size, kLZWSlack, 0);
-    pixels_.reset(memory);
     pixelSize_ = size;
 }
 
@@ -340,6 +342,7 @@ TGIFImage::~TGIFImage() {
     images_.reset();
     header_.reset();
     SetPalette(nullptr);
+    ReleasePixelChunk(pixelChunk_);
 }
 
 void TGIFImage::Clear() {

@@ -80,6 +80,7 @@ struct TImageDescriptor {
 
 class TGIFImage;
 class TLZWScratch;
+class TPixelChunk;
 class TGIFSubImage;
 class TGIFHeader;
 class TGIFExtension;
@@ -87,6 +88,14 @@ class TMaskBits;
 class TGIFPainter;  // Painter.h
 // A variable that refers to a painter (the image's ActivePainter).
 using PGIFPainter = TGIFPainter**;
+
+// Gives a frame's pixel buffer back: to the heap, or its share of the chunk it
+// was carved from (PixelArena.cpp).
+struct TPixelDeleter {
+    TPixelChunk* chunk = nullptr;  // null for a buffer from the heap
+    void operator()(std::uint8_t* pixels) const;
+};
+using TPixelBuffer = std::unique_ptr<std::uint8_t[], TPixelDeleter>;
 
 
 // ---------------------------------------------------------------- items and lists
@@ -396,7 +405,7 @@ private:
     TImageDescriptor descriptor_;
     std::unique_ptr<TGIFLocalColorMap> colorMap_;
     std::unique_ptr<TGIFExtensionList> extensions_;
-    std::unique_ptr<std::uint8_t[]> pixels_;
+    TPixelBuffer pixels_;
     std::int64_t pixelSize_ = 0;
     platform::HPALETTE framePalette_ = nullptr;  // owned
     std::unique_ptr<platform::TBitmap> renderedBitmap_;
@@ -564,6 +573,8 @@ private:
     std::unique_ptr<platform::TBitmap> imageBitmap_;
     // The decoder's tables, lent to every frame while the image loads.
     TLZWScratch* lzwScratch_ = nullptr;
+    // The chunk the frames' next pixel buffers are carved from (PixelArena.h).
+    TPixelChunk* pixelChunk_ = nullptr;
 
     platform::TBitmap* CreateImageBitmap();
     void DrawImageBitmap(platform::TCanvas& canvas, const platform::TRect& rect);
