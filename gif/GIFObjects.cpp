@@ -296,8 +296,7 @@ void TGIFSubImage::AllocateImage() {
     // from (PixelArena.h); its slack lets the decoder copy strings whole.
     const std::int64_t held = image_ ? image_->PixelBytes() : 0;
     if (image_) image_->ReservePixels(size);
-    TPixelChunk* noChunk = nullptr;
-    pixels_ = AllocatePixels(image_ ? image_->pixelChunk_ : noChunk, size, held);
+    pixels_ = AllocatePixels(image_ ? &image_->pixelChunk_ : nullptr, size, held);
     if (!pixels_) {
         if (image_) image_->ReleasePixels(size);
         throw platform::EOutOfMemory(GIFMessage(sPixelOutOfMemory, {platform::IntToStr(size)}));
@@ -350,6 +349,7 @@ void TGIFImage::Clear() {
     PaintStop();
     FreeBitmap();
     images_->Clear();
+    ReleasePixelChunk(pixelChunk_);  // an empty image keeps no mapping
     header_->ColorMap().Clear();
     header_->Descriptor().ScreenWidth = 0;
     header_->Descriptor().ScreenHeight = 0;

@@ -634,10 +634,6 @@ bool DecodeFast(TStream& stream, TLZWScratch& scratch, int minCodeSize, std::uin
                     break;
                 bits += width;
                 result = step(static_cast<int>((v >> first) & mask));
-            } else if (bits <= stop) {
-                const int c = TWindowReader::Peek(s->window, bits, mask);
-                bits += width;
-                result = step(c);
             } else {
                 const int c = TakeCode(reader, s->window, bits, hotStop, width);
                 stop = hotStop;

@@ -101,18 +101,18 @@ void TPixelDeleter::operator()(std::uint8_t* pixels) const {
         delete[] pixels;
 }
 
-TPixelBuffer AllocatePixels(TPixelChunk*& current, std::int64_t size, std::int64_t heldBytes) {
+TPixelBuffer AllocatePixels(TPixelChunk** current, std::int64_t size, std::int64_t heldBytes) {
     const std::int64_t bytes = size + kLZWSlack;
     std::uint8_t* memory = nullptr;
     TPixelChunk* chunk = nullptr;
-    if (kPixelChunksEnabled && heldBytes >= kPixelChunkThreshold) {
-        chunk = current;
+    if (kPixelChunksEnabled && current && heldBytes >= kPixelChunkThreshold) {
+        chunk = *current;
         memory = chunk ? Carve(chunk, bytes) : nullptr;
         if (!memory) {
             chunk = MapChunk(bytes);
             if (chunk) {
-                ReleasePixelChunk(current);
-                current = chunk;
+                ReleasePixelChunk(*current);
+                *current = chunk;
                 memory = Carve(chunk, bytes);
             }
         }

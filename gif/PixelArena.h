@@ -40,11 +40,12 @@ constexpr bool kPixelChunksEnabled = true;
 // unwritten; null when no memory can be had. heldBytes is what the image's
 // other frames hold already: from kPixelChunkThreshold on the buffer is
 // carved from current, or from a new chunk (which then becomes current) when
-// it does not fit there; from the heap before, or where no chunk can be mapped.
-// current holds a reference to its chunk; the chunk is unmapped once it is let
-// go and every buffer carved from it is freed, on whatever thread.
-TPixelBuffer AllocatePixels(TPixelChunk*& current, std::int64_t size, std::int64_t heldBytes);
-// Lets go of the current chunk (at the image's end).
+// it does not fit there; from the heap before, where no chunk can be mapped,
+// or for a frame of no image (current null). *current holds a reference to its
+// chunk; the chunk is unmapped once it is let go and every buffer carved from
+// it is freed, on whatever thread.
+TPixelBuffer AllocatePixels(TPixelChunk** current, std::int64_t size, std::int64_t heldBytes);
+// Lets go of the current chunk (when the image is cleared or ends).
 void ReleasePixelChunk(TPixelChunk*& current);
 // Bytes mapped for chunks in the whole process now.
 std::int64_t MappedPixelBytes();

@@ -107,13 +107,15 @@ TEST(GifPixelArena, AChunkIsUnmappedWhenItsLastBufferGoes) {
     EXPECT_EQ(MappedPixelBytes(), before + 6 * kMiB);
     b->FreeImage();
     EXPECT_EQ(MappedPixelBytes(), before + 4 * kMiB) << "the first chunk went with b's buffer";
+    image.Clear();
+    EXPECT_EQ(MappedPixelBytes(), before) << "a cleared image keeps no chunk";
 }
 
 TEST(GifPixelArena, ABufferOutlivesItsImageAndMayBeFreedOnAnotherThread) {
     SKIP_WITHOUT_CHUNKS();
     const std::int64_t before = MappedPixelBytes();
     gif::TPixelChunk* current = nullptr;
-    gif::TPixelBuffer buffer = gif::AllocatePixels(current, 1000, gif::kPixelChunkThreshold);
+    gif::TPixelBuffer buffer = gif::AllocatePixels(&current, 1000, gif::kPixelChunkThreshold);
     ASSERT_TRUE(buffer);
     EXPECT_EQ(MappedPixelBytes(), before + 2 * kMiB);
     gif::ReleasePixelChunk(current);  // the image is gone
