@@ -6,4 +6,4 @@ scripts/deps.sh --test
 cmake --preset test >/dev/null
 cmake --build --preset test
 # As many tests at once as the machine has processors (CTest runs one at a time unless told).
-ctest --preset test --parallel "$(nproc)"
+ctest --preset test -j "$(nproc)"
