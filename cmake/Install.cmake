@@ -29,7 +29,7 @@ endforeach()
 # pages and the change log go in compressed, as the system keeps them.
 set(lirvane_desktop ${PROJECT_SOURCE_DIR}/assets/desktop)
 set(lirvane_made ${PROJECT_BINARY_DIR}/desktop)
-set(VERSION ${LIRVANE_VERSION})
+set(VERSION ${PROJECT_VERSION})
 set(SCREENSHOT_URL "${LIRVANE_HOMEPAGE}screenshot.png")
 set(HOMEPAGE "${LIRVANE_HOMEPAGE}")
 set(MAINTAINER "${LIRVANE_MAINTAINER}")

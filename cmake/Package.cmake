@@ -3,7 +3,7 @@
 # the window's texts are drawn with come on top, as nothing links them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lirvane)
-set(CPACK_PACKAGE_VERSION ${LIRVANE_VERSION})
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Lirvane developers")
 set(CPACK_PACKAGE_CONTACT "${LIRVANE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "trainer for the Greek alphabet")

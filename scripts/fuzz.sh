@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a fuzzer with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) in build/fuzz and runs it for the given number of
-# seconds (default 60), seeded with its fixtures and the earlier findings:
+# UndefinedBehaviorSanitizer) in build/fuzz, the preset fuzz, and runs it for
+# the given number of seconds (default 60), seeded with its fixtures and the
+# earlier findings:
 #   gif   the GIF loader, both decoder paths (tests/gif/fuzz)
 #   bmp   the bitmap reader, as a BMP file and as a bare DIB (tests/platform/fuzz)
 #   wave  the RIFF/WAVE reader (tests/platform/fuzz)
@@ -21,13 +22,9 @@ case $harness in
   wave) target=wave_read_fuzzer; dir=tests/platform/fuzz; seeds=(tests/data/sound tests/data/sound/fuzz) ;;
   progress) target=progress_parse_fuzzer; dir=tests/practice/fuzz; seeds=(tests/data/progress tests/data/progress/fuzz) ;;
 esac
-build=build/fuzz
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIRVANE_SANITIZE=address -DLIRVANE_BUILD_FUZZ=ON \
-    -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
-fi
-cmake --build "$build" --target "$target" -j2
+build=build/fuzz  # the fuzz preset's
+[ -f "$build/build.ninja" ] || cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "$target"
 # The GIF corpus keeps its old place, so that earlier runs' inputs stay.
 corpus="$build/corpus"
 [ "$harness" = gif ] || corpus="$build/corpus-$harness"

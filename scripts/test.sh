@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh --test
 cmake --preset test >/dev/null
 cmake --build --preset test
-ctest --preset test
+# As many tests at once as the machine has processors (CTest runs one at a time unless told).
+ctest --preset test -j "$(nproc)"
