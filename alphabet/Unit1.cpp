@@ -181,11 +181,6 @@ void TForm1::ClickLetter(int letter) {
     ShowAnswer(Session().Answer(letter));
 }
 
-practice::TPracticeSession& TForm1::Session() {
-    if (!session_) session_ = practice::TPracticeSession::ForThisUser();
-    return *session_;
-}
-
 void TForm1::FormClose(TObject*, TCloseAction&) {
     NameLabel = nullptr;
     SoundLabel = nullptr;

@@ -24,17 +24,19 @@
 
 namespace alphabet {
 
-// TForm1's members are spread over rooms, one file each; calls between them
-// run one way, from the top down (docs/architecture.md has the table):
+// TForm1's members live in rooms, one file each, top first; a room calls
+// the rooms below it and never one above (docs/architecture.md):
 //   Unit1.cpp       the described window, and where the mouse and the keys
-//                   reach a letter: PressLetter and ClickLetter;
+//                   reach a letter (PressLetter, ClickLetter);
 //   Keyboard.cpp    what a key means: a letter, or a command;
 //   Writing.cpp     writing on the sheet;
 //   Practice.cpp    rounds in the window;
-//   LetterView.cpp  how a letter shows: name, button picture, animation;
+//   LetterView.cpp  how a letter shows: its name, its button's picture, its
+//                   animation, and the panel back from the sheet to it;
 //   SoundLine.cpp   the line that says how the letter sounds.
-// Practice state itself (boxes, progress file, rounds, what a written
-// letter's mark does) is the session's (practice/Session.h).
+// The practice itself (boxes, progress file, rounds, what a written letter's
+// mark does) is the session's (practice/Session.h); the rooms that count
+// answers reach it through Session().
 class TForm1 : public platform::TForm {
 public:
     explicit TForm1(platform::TComponent* owner);
@@ -64,9 +66,11 @@ public:
     void FormKeyDown(platform::TObject* sender, const platform::TKeyPress& key);
     void FormKeyUp(platform::TObject* sender, const platform::TKeyPress& key);
     // Plays the shown letter's animation again from its first frame.
+    // (LetterView.cpp)
     void ReplayAnimation();
     // F6: the line under the name that says how the letter sounds, on or off
     // (off at the start: the area under the name stays as it always was).
+    // (SoundLine.cpp)
     void ToggleSoundLine();
     bool SoundLineOn() const { return soundLineOn_; }
     // The button the focus frame is on, or -1 while there is no frame.
@@ -94,8 +98,10 @@ public:
     // right answer). Backspace or the right button takes a stroke back;
     // Escape, F4 again, a letter or a round leave it.
     void StartWriting();
-    void EndWriting();
     void JudgeWriting();
+    // Back from the sheet to the animation; in LetterView.cpp, below the
+    // rounds, so that a round starting can end it.
+    void EndWriting();
     bool Writing() const { return WritingSheet != nullptr && WritingSheet->Visible(); }
     TPushButton* WriteButton = nullptr;
     TWritingSheet* WritingSheet = nullptr;
@@ -116,8 +122,6 @@ private:
     // answer; either way writing ends.
     void PressLetter(int letter);
     void ClickLetter(int letter);
-    // The learner's practice, read from the progress file at its first use.
-    practice::TPracticeSession& Session();
 
     // --- Keyboard.cpp
     // The letter the key presses: by the Greek character it types, by its
@@ -173,7 +177,12 @@ private:
     // Keys held down and the letter each pressed; their release clicks it.
     std::map<std::uint32_t, int> heldKeys_;
 
-    // Made at the first round or the first written letter.
+    // The learner's practice, read from the progress file at its first use
+    // (a round or a written letter); every room that counts answers uses it.
+    practice::TPracticeSession& Session() {
+        if (!session_) session_ = practice::TPracticeSession::ForThisUser();
+        return *session_;
+    }
     std::unique_ptr<practice::TPracticeSession> session_;
     // A missed letter shown pressed until the next question.
     int missedShown_ = -1;

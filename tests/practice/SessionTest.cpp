@@ -37,7 +37,8 @@ protected:
         fs::remove_all(folder, ignored);
     }
     std::unique_ptr<TPracticeSession> Open(std::uint32_t seed = 7) {
-        return std::make_unique<TPracticeSession>(folder, seed, [this](const std::string& line) { notices.push_back(line); });
+        const auto notice = [this](const std::string& line) { notices.push_back(line); };
+        return std::make_unique<TPracticeSession>(folder, seed, notice);
     }
     // A progress file mended by hand: every letter in the box given.
     void MendAllInBox(int box) {
