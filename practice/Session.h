@@ -63,7 +63,6 @@ public:
     static std::unique_ptr<TPracticeSession> ForThisUser();
 
     const TLetterBoxes& Boxes() const { return boxes_; }
-    const TProgressStore& Progress() const { return store_; }
 
     // Ends the round running and starts one of the kind over the letters
     // allowed; false, and no round, when none of them can be asked.
