@@ -1,14 +1,12 @@
 // Practice in the window: "listen and find" asks with a letter's recording,
 // "watch and find" with its handwriting; the learner answers with a letter
-// button or key. The rules of a round and the progress file are in practice/.
-#include <ctime>
-
+// button or key (Unit1.cpp hands the answer to the session). Here the round
+// is started and ended and what the session reports is drawn. The rules of
+// a round and the progress file are in practice/.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "letters/AnimationFiles.h"
 #include "platform/core/SysUtils.h"
-#include "platform/core/TimeSource.h"
-#include "platform/graphics/Bitmap.h"
 #include "sound/Feedback.h"
 #include "sound/Pronunciation.h"
 
@@ -76,33 +74,20 @@ void TForm1::CreatePracticeControls() {
 void TForm1::StartRound(TRoundKind kind) {
     // A window whose creation failed part-way has no practice.
     if (PauseTimer == nullptr) return;
-    const bool same = round_ && round_->Kind() == kind;
+    const bool same = Round() != nullptr && Round()->Kind() == kind;
     EndRound();
     // The running round's button stops it.
     if (same) return;
     EndWriting();
-    LoadProgress();
     practice::TQuestionDrawer::TLetterSet allowed;
     for (int i = 0; i < LetterCount; ++i)
         allowed[i] = kind == TRoundKind::rkListen || FileExists(AnimationFile(i));
-    round_ = std::make_unique<TRound>(kind, boxes_, *drawer_, allowed);
-    if (round_->Finished()) {
-        round_.reset();
-        return;
-    }
+    if (!Session().StartRound(kind, allowed)) return;
     SetPracticeCaptions();
     ShowBoxes();
     for (TBoxBar* bar : BoxBars) bar->SetVisible(true);
     ScoreLabel->SetVisible(true);
     AskQuestion();
-}
-
-void TForm1::LoadProgress() {
-    if (progress_) return;
-    progress_ = std::make_unique<practice::TProgressStore>(practice::TProgressStore::DefaultFolder());
-    boxes_ = progress_->Load();
-    drawer_ = std::make_unique<practice::TQuestionDrawer>(static_cast<std::uint32_t>(std::time(nullptr)) ^
-                                                          TimeSource().Milliseconds());
 }
 
 void TForm1::HideResult() {
@@ -111,103 +96,82 @@ void TForm1::HideResult() {
 }
 
 void TForm1::EndRound() {
-    if (!round_) return HideResult();
+    if (Round() == nullptr) return HideResult();
     PauseTimer->SetEnabled(false);
     ReleaseMissed();
+    const practice::TRoundSummary summary = *Session().EndRound();
     // The result stays beside the control until the next round; a round
     // played to its end leaves the boxes showing too, until the next letter
     // or Escape.
-    ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
-    const bool completed = round_->Finished();
-    round_.reset();
-    if (!completed) HideResult();
+    ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
+    if (!summary.Completed) HideResult();
     SetPracticeCaptions();
 }
 
 void TForm1::SetPracticeCaptions() {
-    const bool listening = round_ && round_->Kind() == TRoundKind::rkListen;
-    const bool watching = round_ && round_->Kind() == TRoundKind::rkWatch;
+    const bool listening = Round() != nullptr && Round()->Kind() == TRoundKind::rkListen;
+    const bool watching = Round() != nullptr && Round()->Kind() == TRoundKind::rkWatch;
     ListenButton->SetCaption(Utf8ToWin1251(listening ? StopCaption : ListenCaption));
     WatchButton->SetCaption(Utf8ToWin1251(watching ? StopCaption : WatchCaption));
 }
 
 void TForm1::ShowBoxes() {
-    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetBox(boxes_.Box(i));
-}
-
-void TForm1::ShowAnimation(int letter) {
-    const std::string path = AnimationFile(letter);
-    if (!FileExists(path)) return;
-    GifImage->Picture().LoadFromFile(path);
-    shownLetter_ = letter;
+    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetBox(Session().Boxes().Box(i));
 }
 
 void TForm1::AskQuestion() {
-    const int q = round_->Question();
-    ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
-    if (NameLabel != nullptr) NameLabel->SetCaption(QuestionLabel);
+    const int q = Round()->Question();
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ShowName(QuestionLabel);
     ShowSound(-1);
-    if (round_->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
-    else ShowAnimation(q);
-}
-
-void TForm1::RoundPress(int letter) {
-    PictureName = PressedPictureName(letter);
-    LetterImages[letter]->Picture().Bitmap().LoadFromResourceName(PictureName);
-}
-
-void TForm1::RoundRelease(int letter) {
-    PictureName = ReleasedPictureName(letter);
-    LetterImages[letter]->Picture().Bitmap().LoadFromResourceName(PictureName);
+    if (Round()->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
+    else LoadAnimation(q);
 }
 
 void TForm1::ReleaseMissed() {
     if (missedShown_ < 0) return;
     const int letter = missedShown_;
     missedShown_ = -1;
-    RoundRelease(letter);
+    ShowButton(letter, TButtonLook::blReleased);
 }
 
-void TForm1::RoundClick(int letter) {
-    RoundRelease(letter);
-    if (round_->Waiting()) return;
-    const int q = round_->Question();
-    const TAnswerResult result = round_->Answer(letter);
-    progress_->Save(boxes_);
+void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
+    if (!answer.Taken) return;
+    const int q = answer.Question;
     ShowBoxes();
-    ScoreLabel->SetCaption(ScoreText(round_->Score(), TRound::QuestionCount));
-    if (result == TAnswerResult::arTryAgain) {
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    if (answer.Result == TAnswerResult::arTryAgain) {
         // The sign on the chosen button: its bar turns black until the
         // question is answered; then the question again.
-        BoxBars[letter]->MarkWrong();
+        BoxBars[answer.Chosen]->MarkWrong();
         // A listening round's question is heard again at once; a watching
         // round's is silent, so a short sign says the answer was wrong.
-        if (round_->Kind() == TRoundKind::rkListen) {
+        if (Round()->Kind() == TRoundKind::rkListen) {
             sound::SpeakLetter(q);
         } else {
             sound::PlayFeedback(sound::TFeedback::fbWrong);
-            ShowAnimation(q);
+            LoadAnimation(q);
         }
         return;
     }
-    if (NameLabel != nullptr) NameLabel->SetCaption(LetterNames[q]);
+    ShowName(LetterNames[q]);
     ShowSound(q);
-    if (result == TAnswerResult::arMissed) {
+    if (answer.Result == TAnswerResult::arMissed) {
         missedShown_ = q;
-        RoundPress(q);
+        ShowButton(q, TButtonLook::blPressed);
     }
-    ShowAnimation(q);
+    LoadAnimation(q);
     sound::SpeakLetter(q);
     PauseTimer->SetEnabled(true);
 }
 
 void TForm1::NextQuestion() {
     PauseTimer->SetEnabled(false);
-    if (!round_) return;
+    if (Round() == nullptr) return;
     ReleaseMissed();
-    round_->Next();
+    const bool asking = Session().NextQuestion();
     ShowBoxes();
-    if (round_->Finished()) return EndRound();
+    if (!asking) return EndRound();
     AskQuestion();
 }
 

@@ -1,9 +1,7 @@
 #include "alphabet/Unit1.h"
 
-#include "letters/AnimationFiles.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
-#include "platform/graphics/Bitmap.h"
 #include "sound/Greeting.h"
 #include "sound/Pronunciation.h"
 
@@ -37,6 +35,10 @@ void SetDescribedFont(TFont& font, int height, TFontStyles style, TColor color) 
 }
 
 int LetterOf(TObject* sender) { return static_cast<TComponent*>(sender)->Tag; }
+
+// A key's identity from its press to its release: its place and its code
+// (a character typed through a spare key may have neither; it still pairs up).
+std::uint32_t KeyId(const TKeyPress& key) { return (std::uint32_t{key.physicalKey} << 16) | key.key; }
 
 }  // namespace
 
@@ -98,7 +100,7 @@ void TForm1::FormCreate(TObject*) {
     NameLabel->Font().SetName("Arial");
     NameLabel->Font().SetCharset(GREEK_CHARSET);
     NameLabel->SetVisible(true);
-    NameLabel->SetCaption(kLabelText);
+    ShowName(kLabelText);
 
     for (int i = 0; i < LetterCount; ++i) {
         TImage* button = new TImage(this);
@@ -115,8 +117,7 @@ void TForm1::FormCreate(TObject*) {
         };
         button->SetLeft((i <= 11 ? i : i - 12) * 40 + 10);
         button->SetTop(i <= 11 ? 20 : 60);
-        PictureName = ReleasedPictureName(i);
-        button->Picture().Bitmap().LoadFromResourceName(PictureName);
+        ShowButton(i, TButtonLook::blReleased);
     }
 
     FocusFrame = new TFocusFrame(this);
@@ -129,35 +130,55 @@ void TForm1::FormCreate(TObject*) {
     CreateWritingControls();
 }
 
-void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) {
-    const int i = LetterOf(sender);
+void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) { PressLetter(LetterOf(sender)); }
+
+void TForm1::OnImageClick(TObject* sender) { ClickLetter(LetterOf(sender)); }
+
+void TForm1::FormKeyDown(TObject*, const TKeyPress& key) {
+    const std::uint32_t id = KeyId(key);
+    // A held key presses once: the keyboard's repeats are marked. A press of
+    // a key still held is one whose release went elsewhere (to a message
+    // box, say): it presses anew.
+    if (key.repeat) return;
+    heldKeys_.erase(id);
+    // Shortcuts of the desktop and of other programs are not letters.
+    if (key.shift & (ssCtrl | ssAlt)) return;
+    if (WritingKey(key)) return;
+    const int letter = KeyLetter(key);
+    if (letter < 0) return CommandKey(key);
+    if (LetterImages[letter] == nullptr) return;
+    // Held first: should the press fail, its release still restores the button.
+    heldKeys_[id] = letter;
+    PressLetter(letter);
+}
+
+void TForm1::FormKeyUp(TObject*, const TKeyPress& key) {
+    const auto held = heldKeys_.find(KeyId(key));
+    if (held == heldKeys_.end()) return;
+    const int letter = held->second;
+    heldKeys_.erase(held);
+    ClickLetter(letter);
+}
+
+void TForm1::PressLetter(int letter) {
     EndWriting();
     // In a round a press is the start of an answer: it names nothing.
-    if (round_) return RoundPress(i);
+    if (Round() != nullptr) return ShowButton(letter, TButtonLook::blPressed);
     HideResult();
-    ShowName(LetterNames[i]);
-    ShowSound(i);
-    PictureName = PressedPictureName(i);
-    LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
-    const std::string path = AnimationFile(i);
-    if (FileExists(path)) {
-        GifImage->Picture().LoadFromFile(path);
-        shownLetter_ = i;
+    ShowName(LetterNames[letter]);
+    ShowSound(letter);
+    ShowButton(letter, TButtonLook::blPressed);
+    LoadAnimation(letter);
+}
+
+void TForm1::ClickLetter(int letter) {
+    if (Round() == nullptr) {
+        sound::SpeakLetter(letter);
+        return ShowButton(letter, TButtonLook::blReleased);
     }
-}
-
-void TForm1::ShowName(const std::string& text, TFontCharset charset) {
-    if (NameLabel == nullptr) return;
-    NameLabel->Font().SetCharset(charset);
-    NameLabel->SetCaption(text);
-}
-
-void TForm1::OnImageClick(TObject* sender) {
-    const int i = LetterOf(sender);
-    if (round_) return RoundClick(i);
-    sound::SpeakLetter(i);
-    PictureName = ReleasedPictureName(i);
-    LetterImages[i]->Picture().Bitmap().LoadFromResourceName(PictureName);
+    // In a round the click is an answer, given once the button is up again.
+    ShowButton(letter, TButtonLook::blReleased);
+    ShowAnswer(Session().Answer(letter));
 }
 
 void TForm1::FormClose(TObject*, TCloseAction&) {

@@ -13,8 +13,7 @@
 #include "alphabet/PracticeControls.h"
 #include "alphabet/WritingSheet.h"
 #include "platform/controls/Timer.h"
-#include "practice/ProgressStore.h"
-#include "practice/Round.h"
+#include "practice/Session.h"
 
 #include "letters/LetterCatalogue.h"
 #include "platform/controls/Forms.h"
@@ -25,6 +24,19 @@
 
 namespace alphabet {
 
+// TForm1's members live in rooms, one file each, top first; a room calls
+// the rooms below it and never one above (docs/architecture.md):
+//   Unit1.cpp       the described window, and where the mouse and the keys
+//                   reach a letter (PressLetter, ClickLetter);
+//   Keyboard.cpp    what a key means: a letter, or a command;
+//   Writing.cpp     writing on the sheet;
+//   Practice.cpp    rounds in the window;
+//   LetterView.cpp  how a letter shows: its name, its button's picture, its
+//                   animation, and the panel back from the sheet to it;
+//   SoundLine.cpp   the line that says how the letter sounds.
+// The practice itself (boxes, progress file, rounds, what a written letter's
+// mark does) is the session's (practice/Session.h); the rooms that count
+// answers reach it through Session().
 class TForm1 : public platform::TForm {
 public:
     explicit TForm1(platform::TComponent* owner);
@@ -54,9 +66,11 @@ public:
     void FormKeyDown(platform::TObject* sender, const platform::TKeyPress& key);
     void FormKeyUp(platform::TObject* sender, const platform::TKeyPress& key);
     // Plays the shown letter's animation again from its first frame.
+    // (LetterView.cpp)
     void ReplayAnimation();
     // F6: the line under the name that says how the letter sounds, on or off
     // (off at the start: the area under the name stays as it always was).
+    // (SoundLine.cpp)
     void ToggleSoundLine();
     bool SoundLineOn() const { return soundLineOn_; }
     // The button the focus frame is on, or -1 while there is no frame.
@@ -70,7 +84,7 @@ public:
     void StartRound(practice::TRoundKind kind);
     void EndRound();
     // The round running, or null.
-    const practice::TRound* Round() const { return round_.get(); }
+    const practice::TRound* Round() const { return session_ ? session_->Round() : nullptr; }
     // The practice control, in the free area below the letters and left of
     // the name label; the score beside it; a box bar under every button.
     TPushButton* ListenButton = nullptr;
@@ -84,8 +98,10 @@ public:
     // right answer). Backspace or the right button takes a stroke back;
     // Escape, F4 again, a letter or a round leave it.
     void StartWriting();
-    void EndWriting();
     void JudgeWriting();
+    // Back from the sheet to the animation; in LetterView.cpp, below the
+    // rounds, so that a round starting can end it.
+    void EndWriting();
     bool Writing() const { return WritingSheet != nullptr && WritingSheet->Visible(); }
     TPushButton* WriteButton = nullptr;
     TWritingSheet* WritingSheet = nullptr;
@@ -95,36 +111,62 @@ public:
     static constexpr std::uint32_t PauseMs = 1500;
 
 private:
+    enum class TButtonLook { blReleased, blPressed };
+
+    // --- Unit1.cpp
     // Builds what the stored description holds: the frame, the two group
     // boxes and the writing panel with its photograph.
     void ReadDescription();
+    // A letter pressed and clicked, by its button or its key: outside a
+    // round it shows, names and speaks itself; in a round the click is an
+    // answer; either way writing ends.
+    void PressLetter(int letter);
+    void ClickLetter(int letter);
+
+    // --- Keyboard.cpp
+    // The letter the key presses: by the Greek character it types, by its
+    // place on the Greek layout, or Space and Enter on the framed button;
+    // -1 for any other key.
+    int KeyLetter(const platform::TKeyPress& key) const;
+    // The keys that are no letter: the frame, the function keys, Escape.
+    void CommandKey(const platform::TKeyPress& key);
+    // The writing mode's keys; false for a key it leaves to the window.
+    bool WritingKey(const platform::TKeyPress& key);
     void MoveFocus(int letter);
+
+    // --- Writing.cpp
+    void CreateWritingControls();
+
+    // --- Practice.cpp
     void CreatePracticeControls();
-    void CreateSoundLine();
+    void AskQuestion();
+    // Draws what an answer did: the box bars, the score, the sign of a
+    // wrong answer, the letter asked once the question is done.
+    void ShowAnswer(const practice::TAnswerReport& answer);
+    void ReleaseMissed();
+    void NextQuestion();
+    void ShowBoxes();
+    void SetPracticeCaptions();
+    // Hides the box bars a finished round left showing.
+    void HideResult();
+
+    // --- LetterView.cpp
     // The name label's text, in the code page it is written in: Greek for a
     // letter's name, Russian for a written letter's mark. Nothing once the
     // window has closed.
     void ShowName(const std::string& text, platform::TFontCharset charset = platform::GREEK_CHARSET);
+    // Loads the button's picture (its name stays in PictureName).
+    void ShowButton(int letter, TButtonLook look);
+    // Loads the letter's animation into the writing panel, when its file
+    // exists, and notes it as the letter shown; else the panel keeps what it
+    // showed.
+    void LoadAnimation(int letter);
+
+    // --- SoundLine.cpp
+    void CreateSoundLine();
     // Notes the letter named now (-1: none) and, while the line is on, shows
     // how it sounds under its name.
     void ShowSound(int letter);
-    void AskQuestion();
-    void RoundPress(int letter);
-    void RoundClick(int letter);
-    void RoundRelease(int letter);
-    void ReleaseMissed();
-    void NextQuestion();
-    void ShowBoxes();
-    void ShowAnimation(int letter);
-    void SetPracticeCaptions();
-    // Hides the box bars a finished round left showing.
-    void HideResult();
-    void PressByKey(std::uint32_t keyId, int letter);
-    void CreateWritingControls();
-    // Reads the progress file at the first use.
-    void LoadProgress();
-    // The writing mode's keys; false for a key it leaves to the window.
-    bool WritingKey(const platform::TKeyPress& key);
 
     // The letter whose animation the panel shows last, or -1.
     int shownLetter_ = -1;
@@ -135,11 +177,13 @@ private:
     // Keys held down and the letter each pressed; their release clicks it.
     std::map<std::uint32_t, int> heldKeys_;
 
-    // Practice state: the progress file is read when the first round starts.
-    std::unique_ptr<practice::TProgressStore> progress_;
-    practice::TLetterBoxes boxes_;
-    std::unique_ptr<practice::TQuestionDrawer> drawer_;
-    std::unique_ptr<practice::TRound> round_;
+    // The learner's practice, read from the progress file at its first use
+    // (a round or a written letter); every room that counts answers uses it.
+    practice::TPracticeSession& Session() {
+        if (!session_) session_ = practice::TPracticeSession::ForThisUser();
+        return *session_;
+    }
+    std::unique_ptr<practice::TPracticeSession> session_;
     // A missed letter shown pressed until the next question.
     int missedShown_ = -1;
 };

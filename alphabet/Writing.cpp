@@ -1,10 +1,10 @@
 // Writing in the window: the writing panel becomes a sheet on which the
-// learner writes the shown letter; the judge (practice/StrokeJudge.h) marks
-// it, and the mark counts for the letter's box like an answer in a round.
+// learner writes the shown letter; the session judges it (the rules are in
+// practice/StrokeJudge.h) and counts the mark for the letter's box like an
+// answer in a round. The way back to the animation is LetterView.cpp's.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "platform/core/SysUtils.h"
-#include "practice/StrokeJudge.h"
 #include "sound/Feedback.h"
 
 namespace alphabet {
@@ -49,26 +49,12 @@ void TForm1::StartWriting() {
     WritingSheet->SetVisible(true);
 }
 
-void TForm1::EndWriting() {
-    if (!Writing()) return;
-    WritingSheet->SetVisible(false);
-    GifImage->SetVisible(true);
-    // The mark gives the name back its place.
-    if (NameLabel != nullptr && NameLabel->Font().Charset() != GREEK_CHARSET) ShowName(LetterNames[shownLetter_]);
-    ReplayAnimation();
-}
-
 void TForm1::JudgeWriting() {
     if (!Writing() || WritingSheet->Strokes().empty() || WritingSheet->Judgement()) return;
-    const practice::TLetterModel& letter = *WritingSheet->Letter();
-    const practice::TJudgement judgement = practice::JudgeLetter(letter, WritingSheet->Strokes());
-    WritingSheet->ShowJudgement(judgement);
-    ShowName(Utf8ToWin1251(MarkText(judgement.Mark)), RUSSIAN_CHARSET);
-    LoadProgress();
-    if (judgement.Right()) boxes_.Promote(letter.Index);
-    else boxes_.SendBack(letter.Index);
-    progress_->Save(boxes_);
-    sound::PlayFeedback(judgement.Right() ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
+    const practice::TWritingReport report = Session().JudgeWriting(*WritingSheet->Letter(), WritingSheet->Strokes());
+    WritingSheet->ShowJudgement(report.Judgement);
+    ShowName(Utf8ToWin1251(MarkText(report.Judgement.Mark)), RUSSIAN_CHARSET);
+    sound::PlayFeedback(report.Judgement.Right() ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
 }
 
 }  // namespace alphabet

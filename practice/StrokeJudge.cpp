@@ -177,161 +177,218 @@ struct TFormJudgement {
     bool Neat = true;
 };
 
-// Rules 2 to 5 for the written strokes first .. first + count - 1 as form f.
-TFormJudgement JudgeForm(const TLetterForm& form, int f, const std::vector<TStroke>& written, int first, int count) {
+// A run of written strokes: All[First] .. All[First + Count - 1].
+struct TRun {
+    const std::vector<TStroke>& All;
+    int First = 0;
+    int Count = 0;
+    const TStroke& operator[](int i) const { return All[First + i]; }
+};
+
+// Which strokes on each side set the boxes to fit by (rule 2), counted
+// within the run and within the form.
+struct TFitChoice {
+    std::vector<int> Written, Model;
+};
+
+// Rule 2: all strokes when the counts agree; otherwise every way of choosing
+// as many strokes on the side with more as the other has, so that a stroke
+// left out or added does not move the rest.
+std::vector<TFitChoice> ChoicesToFitBy(int writtenCount, int modelCount) {
+    std::vector<int> allWritten(writtenCount), allModel(modelCount);
+    for (int i = 0; i < writtenCount; ++i) allWritten[i] = i;
+    for (int j = 0; j < modelCount; ++j) allModel[j] = j;
+    const int fewer = std::min(writtenCount, modelCount), more = std::max(writtenCount, modelCount);
+    if (writtenCount == modelCount || fewer == 0 || more > kMostStrokesToChooseFrom) return {{allWritten, allModel}};
+    std::vector<TFitChoice> choices;
+    std::vector<bool> picked(more, false);
+    std::fill(picked.begin(), picked.begin() + fewer, true);
+    do {
+        std::vector<int> chosen;
+        for (int k = 0; k < more; ++k)
+            if (picked[k]) chosen.push_back(k);
+        if (writtenCount > modelCount) choices.push_back({chosen, allModel});
+        else choices.push_back({allWritten, chosen});
+    } while (std::prev_permutation(picked.begin(), picked.end()));
+    return choices;
+}
+
+// The run fitted by one choice, compared with the form and paired.
+struct TPairing {
+    double Cost = std::numeric_limits<double>::max();
+    // For each written stroke, the model stroke paired with it, or -1.
+    std::vector<int> ModelOf;
+    // [written][model]: the written stroke as drawn, and reversed (rule 3).
+    std::vector<std::vector<TDistances>> Forward, Reverse;
+};
+
+// Rules 2 to 4 for one choice; resampledModel holds the form's strokes
+// resampled, formSize its larger side.
+TPairing PairByFit(const TLetterForm& form, const std::vector<TStroke>& resampledModel, double formSize,
+                   const TRun& run, const TFitChoice& fit) {
     const int models = static_cast<int>(form.Strokes.size());
-    TFormJudgement result;
-    std::vector<TStroke> m;
-    for (const TStroke& s : form.Strokes) m.push_back(Resample(s, ResamplePoints));
-
-    // The boxes to fit by: all strokes when the counts agree; otherwise every
-    // way of choosing as many strokes on the side with more as the other has,
-    // so that a stroke left out or added does not move the rest.
-    std::vector<std::pair<std::vector<int>, std::vector<int>>> fits;  // written, model
-    std::vector<int> allWritten(count), allModel(models);
-    for (int i = 0; i < count; ++i) allWritten[i] = i;
-    for (int j = 0; j < models; ++j) allModel[j] = j;
-    const int fewer = std::min(count, models), more = std::max(count, models);
-    if (count == models || fewer == 0 || more > kMostStrokesToChooseFrom) {
-        fits.push_back({allWritten, allModel});
-    } else {
-        std::vector<bool> pick(more, false);
-        std::fill(pick.begin(), pick.begin() + fewer, true);
-        do {
-            std::vector<int> chosen;
-            for (int k = 0; k < more; ++k)
-                if (pick[k]) chosen.push_back(k);
-            if (count > models) fits.push_back({chosen, allModel});
-            else fits.push_back({allWritten, chosen});
-        } while (std::prev_permutation(pick.begin(), pick.end()));
-    }
-
-    double bestCost = std::numeric_limits<double>::max();
-    std::vector<int> paired;
-    std::vector<std::vector<TDistances>> forward, reverse;
-    for (const auto& [writtenPart, modelPart] : fits) {
-        std::vector<const TStroke*> modelSet, writtenSet;
-        for (int j : modelPart) modelSet.push_back(&form.Strokes[j]);
-        for (int i : writtenPart) writtenSet.push_back(&written[first + i]);
-        const TBox modelBox = BoxOf(modelSet);
-        std::vector<std::vector<TDistances>> ahead(count), back(count);
-        std::vector<std::vector<double>> cost(count);
-        if (count > 0) {
-            const TBox writtenBox = BoxOf(writtenSet);
-            for (int i = 0; i < count; ++i) {
-                const TStroke w = Resample(Fit(written[first + i], writtenBox, modelBox), ResamplePoints);
-                const TStroke r(w.rbegin(), w.rend());
-                for (int j = 0; j < models; ++j) {
-                    ahead[i].push_back(Compare(w, m[j], FormSize(form)));
-                    back[i].push_back(Compare(r, m[j], FormSize(form)));
-                    cost[i].push_back(std::min(ahead[i][j].Badness(), back[i][j].Badness()));
-                }
+    std::vector<const TStroke*> modelSet, writtenSet;
+    for (int j : fit.Model) modelSet.push_back(&form.Strokes[j]);
+    for (int i : fit.Written) writtenSet.push_back(&run[i]);
+    const TBox modelBox = BoxOf(modelSet);
+    TPairing pairing;
+    pairing.Forward.resize(run.Count);
+    pairing.Reverse.resize(run.Count);
+    std::vector<std::vector<double>> cost(run.Count);
+    if (run.Count > 0) {
+        const TBox writtenBox = BoxOf(writtenSet);
+        for (int i = 0; i < run.Count; ++i) {
+            const TStroke fitted = Resample(Fit(run[i], writtenBox, modelBox), ResamplePoints);
+            const TStroke reversed(fitted.rbegin(), fitted.rend());
+            for (int j = 0; j < models; ++j) {
+                pairing.Forward[i].push_back(Compare(fitted, resampledModel[j], formSize));
+                pairing.Reverse[i].push_back(Compare(reversed, resampledModel[j], formSize));
+                cost[i].push_back(std::min(pairing.Forward[i][j].Badness(), pairing.Reverse[i][j].Badness()));
             }
         }
-        double total = 0;
-        std::vector<int> pairing = Pair(cost, models, total);
-        if (total < bestCost) {
-            bestCost = total;
-            paired = std::move(pairing);
-            forward = std::move(ahead);
-            reverse = std::move(back);
-        }
     }
-    result.Cost = bestCost;
+    pairing.ModelOf = Pair(cost, models, pairing.Cost);
+    return pairing;
+}
 
-    std::vector<bool> used(models, false);
-    for (int i = 0; i < count; ++i) {
-        TStrokeVerdict v;
-        v.Form = f;
-        v.Written = first + i;
-        v.Model = paired[i];
-        if (v.Model < 0) {
-            v.Result = TStrokeResult::srExtra;
-        } else {
-            used[v.Model] = true;
-            const TDistances& ahead = forward[i][v.Model];
-            const TDistances& back = reverse[i][v.Model];
-            if (!ahead.RightShape() && !back.RightShape()) v.Result = TStrokeResult::srWrongShape;
-            else if (!ahead.RightShape() || (back.RightShape() && back.Badness() < ahead.Badness()))
-                v.Result = TStrokeResult::srWrongDirection;
-            else v.Neat = ahead.Badness() <= NeatFraction;
-        }
-        result.Strokes.push_back(v);
-    }
-    // Rule 5's order: a paired stroke in an inversion with another.
+// Rule 5 for a paired stroke but its order: its shape, its direction and
+// whether it is neat.
+void JudgeShape(TStrokeVerdict& verdict, const TDistances& forward, const TDistances& reverse) {
+    if (!forward.RightShape() && !reverse.RightShape()) verdict.Result = TStrokeResult::srWrongShape;
+    else if (!forward.RightShape() || (reverse.RightShape() && reverse.Badness() < forward.Badness()))
+        verdict.Result = TStrokeResult::srWrongDirection;
+    else verdict.Neat = forward.Badness() <= NeatFraction;
+}
+
+// Rule 5's order: a right stroke in an inversion with another paired one.
+void JudgeOrder(std::vector<TStrokeVerdict>& written) {
+    const int count = static_cast<int>(written.size());
     for (int i = 0; i < count; ++i)
         for (int k = 0; k < count; ++k) {
-            TStrokeVerdict& v = result.Strokes[i];
-            const int a = v.Model, b = result.Strokes[k].Model;
-            if (a < 0 || b < 0 || i == k || v.Result != TStrokeResult::srRight) continue;
-            if ((k < i && b > a) || (k > i && b < a)) v.Result = TStrokeResult::srWrongOrder;
+            TStrokeVerdict& verdict = written[i];
+            const int model = verdict.Model, otherModel = written[k].Model;
+            if (model < 0 || otherModel < 0 || i == k || verdict.Result != TStrokeResult::srRight) continue;
+            if ((k < i && otherModel > model) || (k > i && otherModel < model))
+                verdict.Result = TStrokeResult::srWrongOrder;
         }
-    for (const TStrokeVerdict& v : result.Strokes) result.Neat = result.Neat && v.Neat;
+}
+
+// Rules 2 to 5 for a run of written strokes as the form formIndex.
+TFormJudgement JudgeForm(const TLetterForm& form, int formIndex, const TRun& run) {
+    const int models = static_cast<int>(form.Strokes.size());
+    std::vector<TStroke> resampledModel;
+    for (const TStroke& s : form.Strokes) resampledModel.push_back(Resample(s, ResamplePoints));
+    const double formSize = FormSize(form);
+
+    TPairing best;
+    for (const TFitChoice& fit : ChoicesToFitBy(run.Count, models)) {
+        TPairing pairing = PairByFit(form, resampledModel, formSize, run, fit);
+        if (pairing.Cost < best.Cost) best = std::move(pairing);
+    }
+
+    TFormJudgement result;
+    result.Cost = best.Cost;
+    std::vector<bool> used(models, false);
+    for (int i = 0; i < run.Count; ++i) {
+        TStrokeVerdict verdict;
+        verdict.Form = formIndex;
+        verdict.Written = run.First + i;
+        verdict.Model = best.ModelOf[i];
+        if (verdict.Model < 0) {
+            verdict.Result = TStrokeResult::srExtra;
+        } else {
+            used[verdict.Model] = true;
+            JudgeShape(verdict, best.Forward[i][verdict.Model], best.Reverse[i][verdict.Model]);
+        }
+        result.Strokes.push_back(verdict);
+    }
+    JudgeOrder(result.Strokes);
+    for (const TStrokeVerdict& verdict : result.Strokes) result.Neat = result.Neat && verdict.Neat;
     for (int j = 0; j < models; ++j)
-        if (!used[j]) result.Strokes.push_back({TStrokeResult::srMissing, f, j, -1, true});
+        if (!used[j]) result.Strokes.push_back({TStrokeResult::srMissing, formIndex, j, -1, true});
     return result;
+}
+
+// Rule 1's runs, each judged once: many cuts share a run.
+class TRunJudgements {
+public:
+    TRunJudgements(const TLetterModel& model, const std::vector<TStroke>& written) : model_(model), written_(written) {}
+    const TFormJudgement& Of(int formIndex, int first, int count) {
+        const auto key = std::make_tuple(formIndex, first, count);
+        auto found = runs_.find(key);
+        if (found == runs_.end()) {
+            const TRun run{written_, first, count};
+            found = runs_.emplace(key, JudgeForm(model_.Forms[formIndex], formIndex, run)).first;
+        }
+        return found->second;
+    }
+
+private:
+    const TLetterModel& model_;
+    const std::vector<TStroke>& written_;
+    std::map<std::tuple<int, int, int>, TFormJudgement> runs_;
+};
+
+// Rule 1: where the written strokes are cut into runs, one per form, as
+// cuts[form] .. cuts[form + 1] - 1.
+std::vector<int> CheapestCuts(const TLetterModel& model, int strokeCount, TRunJudgements& runs) {
+    const int forms = static_cast<int>(model.Forms.size());
+    std::vector<int> cuts(forms + 1, 0), best;
+    cuts[forms] = strokeCount;
+    if (strokeCount > kMostStrokesToCut) {
+        // A scribble: the runs as long as the model's forms.
+        for (int form = 1; form < forms; ++form)
+            cuts[form] = std::min(strokeCount, cuts[form - 1] + static_cast<int>(model.Forms[form - 1].Strokes.size()));
+        return cuts;
+    }
+    double bestCost = std::numeric_limits<double>::max();
+    const auto choose = [&](auto&& self, int form) -> void {
+        if (form == forms) {
+            double total = 0;
+            for (int k = 0; k < forms; ++k) total += runs.Of(k, cuts[k], cuts[k + 1] - cuts[k]).Cost;
+            if (total < bestCost) {
+                bestCost = total;
+                best = cuts;
+            }
+            return;
+        }
+        for (int cut = cuts[form - 1]; cut <= strokeCount; ++cut) {
+            cuts[form] = cut;
+            self(self, form + 1);
+        }
+    };
+    choose(choose, 1);
+    return best;
+}
+
+// Rule 6.
+int MarkOf(const std::vector<TStrokeVerdict>& strokes, bool allNeat) {
+    int mark = 5;
+    bool allRight = true;
+    for (const TStrokeVerdict& verdict : strokes) {
+        mark -= Penalty(verdict.Result);
+        allRight = allRight && verdict.Result == TStrokeResult::srRight;
+    }
+    if (allRight && !allNeat) mark -= 1;
+    return std::clamp(mark, 1, 5);
 }
 
 }  // namespace
 
 TJudgement JudgeLetter(const TLetterModel& model, const std::vector<TStroke>& written) {
-    const int forms = static_cast<int>(model.Forms.size());
-    const int n = static_cast<int>(written.size());
-    // Rule 1: every way of cutting the strokes into runs, one per form; a
-    // run's judgement is kept, as many cuts share it.
-    std::map<std::tuple<int, int, int>, TFormJudgement> runs;
-    const auto run = [&](int f, int first, int count) -> const TFormJudgement& {
-        const auto key = std::make_tuple(f, first, count);
-        auto found = runs.find(key);
-        if (found == runs.end()) found = runs.emplace(key, JudgeForm(model.Forms[f], f, written, first, count)).first;
-        return found->second;
-    };
-    std::vector<int> cuts(forms + 1, 0), best;
-    cuts[forms] = n;
-    double bestCost = std::numeric_limits<double>::max();
-    if (n > kMostStrokesToCut) {
-        // A scribble: the runs as long as the model's forms.
-        for (int f = 1; f < forms; ++f)
-            cuts[f] = std::min(n, cuts[f - 1] + static_cast<int>(model.Forms[f - 1].Strokes.size()));
-        best = cuts;
-    } else {
-        const auto choose = [&](auto&& self, int f) -> void {
-            if (f == forms) {
-                double total = 0;
-                for (int k = 0; k < forms; ++k) total += run(k, cuts[k], cuts[k + 1] - cuts[k]).Cost;
-                if (total < bestCost) {
-                    bestCost = total;
-                    best = cuts;
-                }
-                return;
-            }
-            for (int c = cuts[f - 1]; c <= n; ++c) {
-                cuts[f] = c;
-                self(self, f + 1);
-            }
-        };
-        choose(choose, 1);
-    }
-
+    TRunJudgements runs(model, written);
+    const std::vector<int> cuts = CheapestCuts(model, static_cast<int>(written.size()), runs);
     TJudgement judgement;
     std::vector<TStrokeVerdict> missing;
     bool allNeat = true;
-    for (int f = 0; f < forms; ++f) {
-        const TFormJudgement& part = run(f, best[f], best[f + 1] - best[f]);
+    for (int form = 0; form < static_cast<int>(model.Forms.size()); ++form) {
+        const TFormJudgement& part = runs.Of(form, cuts[form], cuts[form + 1] - cuts[form]);
         allNeat = allNeat && part.Neat;
-        for (const TStrokeVerdict& v : part.Strokes)
-            (v.Written < 0 ? missing : judgement.Strokes).push_back(v);
+        for (const TStrokeVerdict& verdict : part.Strokes)
+            (verdict.Written < 0 ? missing : judgement.Strokes).push_back(verdict);
     }
     judgement.Strokes.insert(judgement.Strokes.end(), missing.begin(), missing.end());
-
-    int mark = 5;
-    bool allRight = true;
-    for (const TStrokeVerdict& v : judgement.Strokes) {
-        mark -= Penalty(v.Result);
-        allRight = allRight && v.Result == TStrokeResult::srRight;
-    }
-    if (allRight && !allNeat) mark -= 1;
-    judgement.Mark = std::clamp(mark, 1, 5);
+    judgement.Mark = MarkOf(judgement.Strokes, allNeat);
     return judgement;
 }
 

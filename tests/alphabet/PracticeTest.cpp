@@ -1,16 +1,14 @@
 // Practice in the window, in virtual time: a whole "listen and find" round
 // with right, once-wrong and twice-wrong answers (what is shown and played at
-// each step, the score, the box bars and the progress file it leaves), a
-// "watch and find" question that names nothing before its answer, and the
-// control and Escape that start and end rounds.
+// each step, the score and the box bars), a "watch and find" question that
+// names nothing before its answer, and the control and Escape that start and
+// end rounds. What answers do to the boxes and the progress file is the
+// session's (tests/practice/SessionTest.cpp); the window's data folder is a
+// scratch one all the same.
 #include <stdlib.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "alphabet/Texts.h"
 #include "platform/core/TimeSource.h"
-#include "practice/ProgressFormat.h"
 #include "tests/alphabet/AlphabetWindow.h"
 
 using namespace platform;
@@ -61,12 +59,6 @@ protected:
             if (sounds[0] == alphabet::PronunciationName(i)) return i;
         return -1;
     }
-    std::string ProgressText() const {
-        std::ifstream in(fs::current_path() / "data" / "lirvane" / "progress.txt");
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
 
     TVirtualClock clock{1000};
     std::optional<std::string> savedData;
@@ -89,7 +81,6 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(Score(), "1 / 10");
     expected.Promote(q);
     EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(2));
-    EXPECT_EQ(practice::ParseProgress(ProgressText()), expected);
     // An answer during the pause is not taken.
     Click((q + 1) % 24);
     EXPECT_EQ(HeardLetter(), -1);
@@ -127,7 +118,7 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
     expected.SendBack(q);
-    EXPECT_EQ(practice::ParseProgress(ProgressText()), expected);
+    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(1));
     Pause();
     EXPECT_EQ(ButtonShows(q), "released");
 
@@ -146,12 +137,11 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
         expected.Promote(q);
         Pause();
     }
-    // The round is over; the result and the boxes stay; the file holds every answer.
+    // The round is over; the result and the boxes stay.
     EXPECT_EQ(form->Round(), nullptr);
     EXPECT_EQ(Score(), "8 / 10");
     EXPECT_EQ(HeardLetter(), -1);
     for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), alphabet::TBoxBar::BoxColour(expected.Box(i))) << i;
-    EXPECT_EQ(practice::ParseProgress(ProgressText()), expected);
     // Outside a round a click is a click again, and the boxes go.
     Click(5);
     EXPECT_EQ(LabelText(*Label()), Name(5));

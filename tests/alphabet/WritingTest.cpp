@@ -1,14 +1,13 @@
 // Writing in the window: F4 and the pen button turn the writing panel into
 // the sheet for the shown letter; strokes written with the mouse are judged
 // when the model's count is reached (or on Enter), the mark stands in the
-// name label, "good" or "again" plays and the letter's box moves; Backspace
-// and the right button take strokes back; Escape, F4, a letter or a round
-// leave the sheet for the animation.
+// name label and "good" or "again" plays; Backspace and the right button
+// take strokes back; Escape, F4, a letter or a round leave the sheet for the
+// animation. What a mark does to the letter's box is the session's
+// (tests/practice/SessionTest.cpp).
 #include <stdlib.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "practice/StrokeModel.h"
 #include "tests/alphabet/AlphabetWindow.h"
@@ -68,18 +67,11 @@ protected:
         return count;
     }
     bool ShowsSheet() const { return Pixel(kPanel.X + 2, kPanel.Y + 2) == kPaper; }
-    std::string Box(const std::string& latin) const {
-        std::ifstream in(fs::current_path() / "data" / "lirvane" / "progress.txt");
-        std::string line;
-        while (std::getline(in, line))
-            if (line.starts_with(latin + " ")) return line.substr(latin.size() + 1);
-        return "none";
-    }
 
     std::optional<std::string> savedData;
 };
 
-TEST_F(Writing, TheModelWrittenOnTheSheetGetsFiveGoodAndABoxUp) {
+TEST_F(Writing, TheModelWrittenOnTheSheetGetsFiveAndGood) {
     PressKey(vkF4);
     EXPECT_FALSE(form->Writing()) << "no letter shown yet";
     Click(kZeta);
@@ -100,7 +92,6 @@ TEST_F(Writing, TheModelWrittenOnTheSheetGetsFiveGoodAndABoxUp) {
     EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_GOOD"});
     EXPECT_EQ(PanelPixels(kInk), 0) << "judged strokes take their result's colour";
     EXPECT_GT(PanelPixels(alphabet::TWritingSheet::ResultColour(practice::TStrokeResult::srRight)), 200);
-    EXPECT_EQ(Box("zeta"), "2");
 }
 
 TEST_F(Writing, EnterJudgesWhatIsWrittenAndAMissingStrokeSaysAgain) {
@@ -114,7 +105,6 @@ TEST_F(Writing, EnterJudgesWhatIsWrittenAndAMissingStrokeSaysAgain) {
     EXPECT_FALSE(form->WritingSheet->Judgement()->Right());
     EXPECT_EQ(LabelText(*Label()), "Оценка: 2");
     EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_AGAIN"});
-    EXPECT_EQ(Box("kappa"), "1");
 }
 
 TEST_F(Writing, BackspaceAndTheRightButtonTakeStrokesBack) {

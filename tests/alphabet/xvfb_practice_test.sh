@@ -2,7 +2,9 @@
 # Practice in the real window: typed keys select letters (a Latin layout's
 # "z" shows zeta's name exactly as a click on it does), F2 starts "listen and
 # find" and typed answers take it to its end: the score and the box bars
-# stay, and the progress file in the data folder holds the boxes.
+# stay, and the progress file in the data folder holds the boxes. It starts
+# mended by hand with every letter in box 3, so the first answer moves a box
+# whatever it is (an answer that moves none writes nothing).
 # With LIRVANE_SCREENSHOT=FILE the window after the round is kept there.
 #
 # Usage: xvfb_practice_test.sh LIRVANE_BINARY SOURCE_DIR
@@ -12,6 +14,17 @@ source=$(realpath "$2")
 . "$source/tests/app/xvfb_common.sh"
 under_xvfb "$0" "$@"
 golden=$source/tests/data/alphabet/label_after_5.png
+
+progress=$work/data/lirvane/progress.txt
+mkdir -p "$work/data/lirvane"
+{
+  echo "# mended by hand"
+  echo "lirvane-progress 1"
+  for name in alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma \
+              tau upsilon phi chi psi omega; do
+    echo "$name 3"
+  done
+} >"$progress"
 
 cd "$source"  # the folder that holds Gifs/
 XDG_DATA_HOME=$work/data start_program
@@ -41,9 +54,11 @@ for n in $(seq 1 10); do
   sleep 1.8
 done
 sleep 1
-[ -f "$work/data/lirvane/progress.txt" ] || fail "no progress file after a round; stderr: $(cat "$work/stderr")"
-grep -qx 'lirvane-progress 1' "$work/data/lirvane/progress.txt" || fail "the progress file lacks its header"
-[ "$(grep -c '^[a-z]* [1-5]$' "$work/data/lirvane/progress.txt")" -eq 24 ] || fail "the progress file lacks letters"
+[ -f "$progress" ] || fail "no progress file after a round; stderr: $(cat "$work/stderr")"
+! grep -q 'mended by hand' "$progress" || fail "the round's answers did not save the progress file"
+grep -qx 'lirvane-progress 1' "$progress" || fail "the progress file lacks its header"
+[ "$(grep -c '^[a-z]* [1-5]$' "$progress")" -eq 24 ] || fail "the progress file lacks letters"
+grep -q '^[a-z]* [1245]$' "$progress" || fail "no box moved in the progress file"
 window_shot
 colour=$(bar_colour)
 case $colour in
