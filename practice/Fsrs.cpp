@@ -31,6 +31,11 @@ TFsrs::TFsrs(TFsrsParameters parameters) : p_(std::move(parameters)) {
     decay_ = -p_.w[20];
     factor_ = Round8(std::exp(std::pow(decay_, -1.0) * std::log(0.9)) - 1);
     intervalModifier_ = Round8((std::pow(p_.requestRetention, 1 / decay_) - 1) / factor_);
+    const auto& w = p_.w;
+    easyInitDifficulty_ = InitDifficulty(4);
+    expW8_ = std::exp(w[8]);
+    lapseFloorDivisor_ = std::exp(w[17] * w[18]);
+    for (int g = FirstGrade; g <= LastGrade; ++g) shortTermGrowth_[g] = std::exp(w[17] * (g - 3 + w[18]));
 }
 
 double TFsrs::ForgettingCurve(double elapsedDays, double stability) const {
@@ -47,31 +52,44 @@ int TFsrs::NextInterval(double stability) const {
                                      static_cast<double>(p_.maximumInterval)));
 }
 
+double TFsrs::NextDifficulty(double d, int g) const {
+    const auto& w = p_.w;
+    // Difficulty moves less the nearer it is to 10, and reverts a little to an Easy first answer's.
+    const double nextD = d + Round8(-w[6] * (g - 3) * (10 - d) / 9);
+    return Clamp(Round8(w[7] * easyInitDifficulty_ + (1 - w[7]) * nextD), 1, 10);
+}
+
+double TFsrs::RecallGrowth(double d, double s, double r) const {
+    const auto& w = p_.w;
+    return expW8_ * (11 - d) * std::pow(s, -w[9]) * (std::exp((1 - r) * w[10]) - 1);
+}
+
+double TFsrs::RecallStability(double s, double growth, int g) const {
+    const auto& w = p_.w;
+    const double hardPenalty = g == 2 ? w[15] : 1;
+    const double easyBonus = g == 4 ? w[16] : 1;
+    return Round8(Clamp(s * (1 + growth * hardPenalty * easyBonus), kLeastStability, kMostStability));
+}
+
 TFsrs::TDs TFsrs::NextDs(const TMemoryState& from, int t, int g) const {
     const auto& w = p_.w;
     const double d = from.difficulty, s = from.stability;
     if (d == 0 && s == 0) return {Clamp(InitDifficulty(g), 1, 10), std::max(w[g - 1], 0.1)};
-    const double r = ForgettingCurve(t, s);
     double nextS;
     if (t == 0) {
         // Again the same day: the short-term change, never a loss for a right answer.
-        const double sinc = std::pow(s, -w[19]) * std::exp(w[17] * (g - 3 + w[18]));
+        const double sinc = std::pow(s, -w[19]) * shortTermGrowth_[g];
         nextS = Round8(Clamp(s * (g >= 2 ? std::max(sinc, 1.0) : sinc), kLeastStability, kMostStability));
     } else if (g == 1) {
+        const double r = ForgettingCurve(t, s);
         const double afterLapse = Round8(Clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1, w[13]) - 1) *
                                                    std::exp((1 - r) * w[14]),
                                                kLeastStability, kMostStability));
-        nextS = Clamp(Round8(s / std::exp(w[17] * w[18])), kLeastStability, afterLapse);
+        nextS = Clamp(Round8(s / lapseFloorDivisor_), kLeastStability, afterLapse);
     } else {
-        const double hardPenalty = g == 2 ? w[15] : 1;
-        const double easyBonus = g == 4 ? w[16] : 1;
-        nextS = Round8(Clamp(s * (1 + std::exp(w[8]) * (11 - d) * std::pow(s, -w[9]) *
-                                          (std::exp((1 - r) * w[10]) - 1) * hardPenalty * easyBonus),
-                             kLeastStability, kMostStability));
+        nextS = RecallStability(s, RecallGrowth(d, s, ForgettingCurve(t, s)), g);
     }
-    // Difficulty moves less the nearer it is to 10, and reverts a little to an Easy first answer's.
-    const double nextD = d + Round8(-w[6] * (g - 3) * (10 - d) / 9);
-    return {Clamp(Round8(w[7] * InitDifficulty(4) + (1 - w[7]) * nextD), 1, 10), nextS};
+    return {NextDifficulty(d, g), nextS};
 }
 
 void TFsrs::ApplySteps(const TMemoryState& from, TMemoryState& next, int g, TCardState toState,
@@ -142,19 +160,28 @@ TMemoryState TFsrs::Review(const TMemoryState& from, TInstant now, TGrade grade)
         next.lapses += 1;
         return next;
     }
-    // Hard, Good and Easy keep their order: each is asked at least a day after the one before.
-    const TDs hard = NextDs(from, t, 2), good = NextDs(from, t, 3), easy = NextDs(from, t, 4);
-    int hardDays = NextInterval(hard.stability);
-    int goodDays = NextInterval(good.stability);
+    // Hard, Good and Easy keep their order: each is asked at least a day after the one before. Only the
+    // stabilities an answer's interval depends on are worked out.
+    double hardS = 0, goodS = 0, easyS = 0;
+    if (t == 0) {
+        hardS = NextDs(from, t, 2).stability;
+        goodS = NextDs(from, t, 3).stability;
+        if (g == 4) easyS = NextDs(from, t, 4).stability;
+    } else {
+        const double growth = RecallGrowth(from.difficulty, from.stability, ForgettingCurve(t, from.stability));
+        hardS = RecallStability(from.stability, growth, 2);
+        goodS = RecallStability(from.stability, growth, 3);
+        if (g == 4) easyS = RecallStability(from.stability, growth, 4);
+    }
+    int hardDays = NextInterval(hardS);
+    int goodDays = NextInterval(goodS);
     hardDays = std::min(hardDays, goodDays);
     goodDays = std::max(goodDays, hardDays + 1);
-    const int easyDays = std::max(NextInterval(easy.stability), goodDays + 1);
-    const TDs& ds = g == 2 ? hard : g == 3 ? good : easy;
-    next.difficulty = ds.difficulty;
-    next.stability = ds.stability;
+    next.difficulty = NextDifficulty(from.difficulty, g);
+    next.stability = g == 2 ? hardS : g == 3 ? goodS : easyS;
     next.state = TCardState::csReview;
     next.learningStep = 0;
-    next.scheduledDays = g == 2 ? hardDays : g == 3 ? goodDays : easyDays;
+    next.scheduledDays = g == 2 ? hardDays : g == 3 ? goodDays : std::max(NextInterval(easyS), goodDays + 1);
     next.due = now + chr::days(next.scheduledDays);
     return next;
 }

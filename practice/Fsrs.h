@@ -71,11 +71,18 @@ private:
     double ForgettingCurve(double elapsedDays, double stability) const;
     double InitDifficulty(int grade) const;
     TDs NextDs(const TMemoryState& state, int elapsedDays, int grade) const;
+    double NextDifficulty(double difficulty, int grade) const;
+    // The part of a right answer's stability growth all grades share.
+    double RecallGrowth(double difficulty, double stability, double retrievability) const;
+    double RecallStability(double stability, double growth, int grade) const;
     void ApplySteps(const TMemoryState& from, TMemoryState& next, int grade, TCardState toState,
                     TInstant now) const;
 
     TFsrsParameters p_;
     double decay_, factor_, intervalModifier_;
+    // Worked out once: they depend on the parameters alone.
+    double easyInitDifficulty_, expW8_, lapseFloorDivisor_;
+    std::array<double, LastGrade + 1> shortTermGrowth_{};
 };
 
 }  // namespace practice

@@ -16,12 +16,17 @@ TMemoryState StartingState(const TFsrs& fsrs, int box, TInstant at) {
 }
 
 void TMemoryStates::Replay(const std::vector<TReview>& log) {
+    states_.clear();
+    latest_ = TInstant::min();
+    const auto earlier = [](const TReview& a, const TReview& b) { return a.time < b.time; };
+    if (std::is_sorted(log.begin(), log.end(), earlier)) {
+        for (const TReview& review : log) Apply(review);
+        return;
+    }
     std::vector<const TReview*> order;
     order.reserve(log.size());
     for (const TReview& review : log) order.push_back(&review);
-    std::stable_sort(order.begin(), order.end(), [](const TReview* a, const TReview* b) { return a->time < b->time; });
-    states_.clear();
-    latest_ = TInstant::min();
+    std::stable_sort(order.begin(), order.end(), [&](const TReview* a, const TReview* b) { return earlier(*a, *b); });
     for (const TReview* review : order) Apply(*review);
 }
 

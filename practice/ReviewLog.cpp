@@ -1,5 +1,6 @@
 #include "practice/ReviewLog.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "practice/Fsrs.h"
@@ -106,6 +107,7 @@ std::optional<TReview> ParseLogLine(std::string_view line) {
 
 std::optional<TLogText> ParseLog(std::string_view text, bool header, int firstLine) {
     TLogText log;
+    log.reviews.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
     bool headerRead = !header;
     int number = firstLine;
     std::size_t at = 0;

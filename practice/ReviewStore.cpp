@@ -31,7 +31,12 @@ namespace {
     throw std::system_error(error, std::generic_category(), file.string());
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    std::string quoted(1, '"');
+    quoted.append(text);
+    quoted += '"';
+    return quoted;
+}
 
 std::vector<TReview> InTimeOrder(std::vector<TReview> log) {
     std::stable_sort(log.begin(), log.end(), [](const TReview& a, const TReview& b) { return a.time < b.time; });
@@ -158,7 +163,7 @@ void TReviewStore::ReadFile(bool locked) {
         }
         if (version != 2 && !text.empty()) return Migrate(text, locked);
     }
-    const auto log = ParseLog(text, read_ == 0, linesRead_ + 1);
+    auto log = ParseLog(text, read_ == 0, linesRead_ + 1);
     if (!log) return Migrate(text, locked);  // a header "lirvane-progress 2" cut short
     appendable_ = true;
     if (log->torn && locked) {
@@ -175,9 +180,10 @@ void TReviewStore::ReadFile(bool locked) {
     read_ += static_cast<off_t>(log->wholeLength);
     linesRead_ += log->wholeLines;
     bool inOrder = true;
-    for (const TReview& review : log->reviews) {
-        log_.push_back(review);
+    log_.reserve(log_.size() + log->reviews.size());
+    for (TReview& review : log->reviews) {
         inOrder = inOrder && states_.Apply(review);
+        log_.push_back(std::move(review));
     }
     if (!inOrder) states_.Replay(log_);
 }
