@@ -25,6 +25,11 @@ double Clamp(double value, double least, double most) { return std::min(std::max
 
 }  // namespace
 
+const char* CardStateName(TCardState state) {
+    static const char* const names[] = {"new", "learning", "review", "relearning"};
+    return names[static_cast<int>(state)];
+}
+
 TFsrs::TFsrs(TFsrsParameters parameters) : p_(std::move(parameters)) {
     if (p_.requestRetention <= 0 || p_.requestRetention > 1)
         throw std::invalid_argument("the requested retention must be above 0 and at most 1");

@@ -27,6 +27,8 @@ inline constexpr int FirstGrade = 1;
 inline constexpr int LastGrade = 4;
 
 enum class TCardState { csNew, csLearning, csReview, csRelearning };
+// "new", "learning", "review", "relearning".
+const char* CardStateName(TCardState state);
 
 struct TFsrsParameters {
     std::array<double, 21> w = {0.212,  1.2931, 2.3065, 8.2956, 6.4133, 0.8334, 3.0194,

@@ -18,11 +18,6 @@ std::vector<std::string> ItemsToShow(const TMemoryStates& states) {
     return items;
 }
 
-const char* StateName(TCardState state) {
-    static const char* const names[] = {"new", "learning", "review", "relearning"};
-    return names[static_cast<int>(state)];
-}
-
 // The shortest text that reads back as the same number.
 std::string Number(double value) {
     char text[32];
@@ -56,7 +51,7 @@ std::string FormatProgressJson(const TMemoryStates& states, const TFsrs& fsrs, T
         const TMemoryState state = states.Find(item);
         const bool known = state.state != TCardState::csNew;
         text += separator;
-        text += "  {\"id\": \"" + item + "\", \"state\": \"" + StateName(state.state) +
+        text += "  {\"id\": \"" + item + "\", \"state\": \"" + CardStateName(state.state) +
                 "\", \"stability\": " + Number(state.stability) + ", \"difficulty\": " + Number(state.difficulty) +
                 ", \"due\": " + (known ? "\"" + FormatUtc(state.due) + "\"" : std::string("null")) +
                 ", \"retrievability\": " + Number(fsrs.Retrievability(state, now)) +

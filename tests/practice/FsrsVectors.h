@@ -28,11 +28,6 @@ inline TInstant Utc(const nlohmann::json& text) {
     return *time;
 }
 
-inline std::string StateName(TCardState state) {
-    static const char* const names[] = {"new", "learning", "review", "relearning"};
-    return names[static_cast<int>(state)];
-}
-
 inline bool Near(double actual, double expected) {
     return std::fabs(actual - expected) <= 1e-4 * std::fabs(expected);
 }
@@ -42,7 +37,8 @@ inline ::testing::AssertionResult SameState(const TMemoryState& state, const nlo
     const auto differs = [&](const std::string& what, const std::string& ours) {
         return ::testing::AssertionFailure() << what << " is " << ours << ", the reference has " << expected[what].dump();
     };
-    if (StateName(state.state) != expected["state"]) return differs("state", StateName(state.state));
+    const std::string name = CardStateName(state.state);
+    if (name != expected["state"]) return differs("state", name);
     if (!Near(state.stability, expected["stability"])) return differs("stability", std::to_string(state.stability));
     if (!Near(state.difficulty, expected["difficulty"])) return differs("difficulty", std::to_string(state.difficulty));
     if (state.due != Utc(expected["due"])) return differs("due", FormatUtc(state.due));
