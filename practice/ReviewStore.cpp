@@ -287,6 +287,8 @@ void TReviewStore::Save() {
 
 TMemoryState TReviewStore::Record(std::string_view item, TGrade grade, std::chrono::milliseconds took) {
     if (!IsWellFormedItem(item)) throw std::invalid_argument("no item id: " + std::string(item));
+    if (static_cast<int>(grade) < FirstGrade || static_cast<int>(grade) > LastGrade)
+        throw std::invalid_argument("a grade is 1 to 4");
     const int ms = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(took.count(), 0, LongestAnswerMs));
     const TReview review{clock_.Now(), std::string(item), static_cast<int>(grade), ms, 0};
     log_.push_back(review);

@@ -77,7 +77,8 @@ public:
     std::filesystem::path File() const { return folder_ / "progress.txt"; }
 
     // An answer given now, by the clock: logged, saved (or kept to be saved),
-    // and the item's new state. Never throws for a well-formed item.
+    // and the item's new state. Throws std::invalid_argument for an id that is
+    // not well formed (Items.h) or a grade out of range, and nothing else.
     TMemoryState Record(std::string_view item, TGrade grade, std::chrono::milliseconds took);
     // Takes in what other programs saved meanwhile; saves what waits.
     void Refresh();

@@ -92,6 +92,17 @@ TEST_F(ReviewStore, AFirstStartWritesNothingAndAnAnswerIsALineOfTheDocumentedTex
     EXPECT_TRUE(notices.empty());
 }
 
+TEST_F(ReviewStore, AnAnswerOfNoItemOrNoGradeIsRefusedAndNothingLogged) {
+    TReviewStore store = Store();
+    store.Record("letter:alpha:listen", TGrade::grGood, milliseconds(1));
+    const std::string text = Read(File());
+    EXPECT_THROW(store.Record("Letter Alpha", TGrade::grGood, milliseconds(1)), std::invalid_argument);
+    EXPECT_THROW(store.Record("letter:alpha:listen", static_cast<TGrade>(0), milliseconds(1)), std::invalid_argument);
+    EXPECT_THROW(store.Record("letter:alpha:listen", static_cast<TGrade>(5), milliseconds(1)), std::invalid_argument);
+    EXPECT_EQ(store.Log().size(), 1u);
+    EXPECT_EQ(Read(File()), text);
+}
+
 TEST_F(ReviewStore, AnswersSurviveARestartAndReplayToTheSameStates) {
     TReviewStore store = Store();
     Answer(store);
