@@ -3,13 +3,22 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ProgressCommands.h"
 #include "letters/AnimationFiles.h"
+#include "practice/ReviewStore.h"
 
 namespace app {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lirvane [--help | --version]\n";
+constexpr const char* kUsage =
+    "usage: lirvane [--help | --version | --progress[=json] | --export-progress FILE |\n"
+    "                --import-progress FILE]\n";
+
+std::string ProgressFile() {
+    const auto folder = practice::TReviewStore::DefaultFolder();
+    return folder.empty() ? "memory only (neither XDG_DATA_HOME nor HOME is set)" : (folder / "progress.txt").string();
+}
 
 void Help() {
     std::printf("%s", kUsage);
@@ -17,14 +26,24 @@ void Help() {
         "Lirvane teaches the Greek alphabet. Press a letter to see its capital and small\n"
         "forms with its Greek name, hear it spoken and watch it being written.\n"
         "\n"
-        "  --help     show this text and exit\n"
-        "  --version  show the version and exit\n"
+        "  --help                  show this text and exit\n"
+        "  --version               show the version and exit\n"
+        "  --progress[=json]       show what you know: each item's recall now, stability\n"
+        "                          (days), difficulty (1 to 10) and the time it is due,\n"
+        "                          as a table or as JSON\n"
+        "  --export-progress FILE  write every answer to FILE as CSV\n"
+        "                          (time,item,grade,duration_ms; times in UTC)\n"
+        "  --import-progress FILE  add the answers of such a file to yours (those you\n"
+        "                          have already are left out); a file with any wrong\n"
+        "                          line changes nothing\n"
+        "\n"
+        "Your progress is kept in %s.\n"
         "\n"
         "The handwriting animations are read from the folder Gifs in the working\n"
         "directory; a letter whose file is not there is read from the folder installed\n"
         "with the program:\n"
         "  %s\n",
-        alphabet::InstalledAnimationFolder().c_str());
+        ProgressFile().c_str(), alphabet::InstalledAnimationFolder().c_str());
 }
 
 }  // namespace
@@ -40,9 +59,18 @@ int AnswerCommandLine(int argc, char** argv) {
         std::printf("lirvane %s\n", LIRVANE_VERSION);
         return 0;
     }
-    // The argument that makes the line wrong: an unknown one, or one after --help or --version.
-    const bool known = first == "--help" || first == "--version";
-    const std::string wrong = known ? argv[2] : first;
+    if (argc == 2 && (first == "--progress" || first == "--progress=json")) return ShowProgress(first != "--progress");
+    const bool exporting = first == "--export-progress", importing = first == "--import-progress";
+    if (argc == 3 && exporting) return ExportProgress(argv[2]);
+    if (argc == 3 && importing) return ImportProgress(argv[2]);
+    if (argc == 2 && (exporting || importing)) {
+        std::fprintf(stderr, "lirvane: '%s' needs a FILE\n%s", first.c_str(), kUsage);
+        return 2;
+    }
+    // The argument that makes the line wrong: an unknown one, or one after a known one.
+    const bool known = first == "--help" || first == "--version" || first == "--progress" ||
+                       first == "--progress=json" || exporting || importing;
+    const std::string wrong = known ? argv[exporting || importing ? 3 : 2] : first;
     std::fprintf(stderr, "lirvane: %s '%s'\n%s", wrong.rfind('-', 0) == 0 ? "unknown option" : "unexpected argument",
                  wrong.c_str(), kUsage);
     return 2;

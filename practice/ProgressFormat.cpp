@@ -3,21 +3,13 @@
 #include <array>
 #include <sstream>
 
+#include "practice/Items.h"
+
 namespace practice {
 
 namespace {
 
 constexpr std::string_view kHeader = "lirvane-progress 1";
-constexpr std::array<std::string_view, alphabet::LetterCount> kLatinNames = {
-    "alpha", "beta", "gamma",   "delta", "epsilon", "zeta", "eta",   "theta", "iota", "kappa", "lambda", "mu",
-    "nu",    "xi",   "omicron", "pi",    "rho",     "sigma", "tau",  "upsilon", "phi", "chi",  "psi",    "omega",
-};
-
-int LetterOfLatinName(std::string_view name) {
-    for (int i = 0; i < alphabet::LetterCount; ++i)
-        if (kLatinNames[i] == name) return i;
-    return -1;
-}
 
 }  // namespace
 
@@ -26,7 +18,7 @@ std::string FormatProgress(const TLetterBoxes& boxes) {
     text += kHeader;
     text += '\n';
     for (int i = 0; i < alphabet::LetterCount; ++i)
-        text += std::string(kLatinNames[i]) + ' ' + std::to_string(boxes.Box(i)) + '\n';
+        text += std::string(LatinName(i)) + ' ' + std::to_string(boxes.Box(i)) + '\n';
     return text;
 }
 

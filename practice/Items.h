@@ -1,0 +1,44 @@
+// Everything a learner can be asked is an item with a stable text id, kept in
+// the progress file: each letter is three items, one a skill,
+//   letter:alpha:listen   hear it, find it
+//   letter:alpha:watch    watch it written, find it
+//   letter:alpha:write    write it yourself
+// with the letters' Latin names (alpha ... omega). The store and the
+// scheduler take any well-formed id, so other kinds of item (reading units,
+// words) come in the same way.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace practice {
+
+enum class TSkill { skListen, skWatch, skWrite };
+inline constexpr int SkillCount = 3;
+
+// "alpha" .. "omega", by letter index.
+std::string_view LatinName(int letter);
+// The letter of a Latin name; -1 for none.
+int LetterOfLatinName(std::string_view name);
+std::string_view SkillName(TSkill skill);
+
+std::string LetterItem(int letter, TSkill skill);
+// Every letter's three items, alpha's first.
+std::vector<std::string> LetterItems();
+
+struct TLetterItem {
+    int letter;
+    TSkill skill;
+};
+std::optional<TLetterItem> ParseLetterItem(std::string_view id);
+
+// Two to eight parts of lower-case Latin letters, digits, '_' or '-',
+// separated by ':', the first a letter, at most 100 characters: an id the
+// progress file can hold whether or not this program asks it.
+bool IsWellFormedItem(std::string_view id);
+// An item this program can ask.
+bool IsKnownItem(std::string_view id);
+
+}  // namespace practice
