@@ -18,7 +18,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils time imagemagick python3-pil gifsicle ffmpeg espeak-ng sox
+  xvfb xauth xdotool x11-utils x11-xserver-utils time imagemagick python3-pil gifsicle ffmpeg espeak-ng sox opus-tools
   dpkg-dev file lintian desktop-file-utils appstream
 )
 case "${1:-}" in
