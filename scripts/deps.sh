@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libx11-dev fonts-liberation2
-  nlohmann-json3-dev
+  nlohmann-json3-dev libopusfile-dev
 )
 # Testing: the test libraries, the peer decoders, the fuzzer's compiler, the
 # virtual display and its drivers, the independent encoders and sound tools
