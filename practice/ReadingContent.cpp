@@ -154,7 +154,11 @@ public:
     const std::vector<TRow>& Rows() const { return rows_; }
     const std::string& Field(const TRow& row, const std::string& column) const { return row.Fields[index_.at(column)]; }
     void Tell(int line, const std::string& what) const {
-        problems_.push_back(name_ + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + what);
+        std::string message = name_;
+        if (line > 0) message += ':' + std::to_string(line);
+        message += ": ";
+        message += what;
+        problems_.push_back(std::move(message));
     }
 
 private:

@@ -31,24 +31,24 @@ std::shared_ptr<const platform::TSoundClip> DecodeSpeech(std::span<const std::ui
     // Without dithering the same file always gives the same samples.
     op_set_dither_enabled(file.get(), 0);
     constexpr int kMaxSamples = MaxSpeechSeconds * static_cast<int>(SpeechRate);
-    std::vector<std::int16_t> mono;
+    auto clip = std::make_shared<platform::TSoundClip>();
+    clip->Format = {platform::WAVE_FORMAT_PCM, 1, SpeechRate, SpeechRate * 2, 2, 16};
+    const ogg_int64_t total = op_pcm_total(file.get(), -1);
+    if (total > 0) clip->Samples.reserve(2 * static_cast<std::size_t>(std::min<ogg_int64_t>(total, kMaxSamples)));
     // 120 ms of stereo, the longest an Opus packet holds.
     std::vector<opus_int16> pair(2 * 5760);
     for (;;) {
-        // Stereo whatever the stream holds (a mono one comes twice), mixed to mono below.
+        // Stereo whatever the stream holds (a mono one comes twice), mixed to mono here.
         const int read = op_read_stereo(file.get(), pair.data(), static_cast<int>(pair.size()));
         if (read == 0) break;
-        if (read < 0 || static_cast<int>(mono.size()) + read > kMaxSamples) return nullptr;
-        for (int i = 0; i < read; ++i) mono.push_back(static_cast<std::int16_t>((pair[2 * i] + pair[2 * i + 1]) / 2));
+        if (read < 0 || clip->Samples.size() / 2 + read > static_cast<std::size_t>(kMaxSamples)) return nullptr;
+        for (int i = 0; i < read; ++i) {
+            const int sample = (pair[2 * i] + pair[2 * i + 1]) / 2;
+            clip->Samples.push_back(static_cast<std::uint8_t>(sample & 0xFF));
+            clip->Samples.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
+        }
     }
-    if (mono.empty()) return nullptr;
-    auto clip = std::make_shared<platform::TSoundClip>();
-    clip->Format = {platform::WAVE_FORMAT_PCM, 1, SpeechRate, SpeechRate * 2, 2, 16};
-    clip->Samples.reserve(mono.size() * 2);
-    for (const std::int16_t sample : mono) {
-        clip->Samples.push_back(static_cast<std::uint8_t>(sample & 0xFF));
-        clip->Samples.push_back(static_cast<std::uint8_t>((sample >> 8) & 0xFF));
-    }
+    if (clip->Samples.empty()) return nullptr;
     return clip;
 }
 
