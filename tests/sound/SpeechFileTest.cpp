@@ -36,7 +36,7 @@ const platform::TWaveFormat kSpeechFormat{platform::WAVE_FORMAT_PCM, 1, 48000, 9
 }  // namespace
 
 TEST(SpeechFile, AWordDecodesToWhatOpusdecMakesOfIt) {
-    const auto clip = LoadSpeech((kSpeech / "γη.opus").string());
+    const auto clip = LoadSpeech("sound/word_γη.opus");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Format, kSpeechFormat);
     const std::vector<std::uint8_t> raw = ReadBytes("sound/word_γη_opusdec.raw");
@@ -78,7 +78,7 @@ TEST(SpeechFile, StereoIsMixedToMonoAtItsExactLength) {
 }
 
 TEST(SpeechFile, WhatIsNoPlayableOpusStreamGivesNoSound) {
-    const std::vector<std::uint8_t> word = ReadBytes(kSpeech / "μπαμπάς.opus");
+    const std::vector<std::uint8_t> word = ReadBytes("sound/word_γη.opus");
     ASSERT_GT(word.size(), 1000u);
     std::vector<std::uint8_t> headerless(word);
     headerless[28] ^= 0xFF;  // "OpusHead" made something else
@@ -108,7 +108,7 @@ protected:
     // γη is found, νερό has a damaged file, μαμά none.
     TSpeechCache cache{[this](const std::string& word) {
         ++lookups[word];
-        if (word == "γη") return (kSpeech / "γη.opus").string();
+        if (word == "γη") return std::string("sound/word_γη.opus");
         if (word == "νερό") return std::string("sound/tone_u8_stereo_list.wav");
         return std::string("sound/no such file.opus");
     }};
