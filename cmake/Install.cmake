@@ -1,8 +1,9 @@
-# Installs the programs, the handwriting animations, the icon at every size of
-# the desktop's icon theme, a desktop entry, the AppStream metainfo, the manual
-# pages and the package documents, so Lirvane starts from a desktop menu and
-# shows in a software centre like any other program. Everything is found
-# relative to the prefix, so any prefix will do.
+# Installs the programs, the handwriting animations, the reading tables and
+# recordings, the icon at every size of the desktop's icon theme, a desktop
+# entry, the AppStream metainfo, the manual pages and the package documents,
+# so Lirvane starts from a desktop menu and shows in a software centre like any
+# other program. Everything is found relative to the prefix, so any prefix will
+# do.
 include(GNUInstallDirs)
 
 # The project's web domain: the home page, the screenshot's address and the
@@ -19,6 +20,8 @@ install(TARGETS lirvane lirvane-gif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # What lirvane-gif play starts (tools/gif/PlayProgram.cpp looks for it there).
 install(TARGETS lirvane-gif-play RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lirvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Gifs DESTINATION ${CMAKE_INSTALL_DATADIR}/lirvane)
+# The reading tables and the words' recordings (letters/AnimationFiles.h finds them).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/reading DESTINATION ${CMAKE_INSTALL_DATADIR}/lirvane)
 # Drawn at each size by assets/tools/make_desktop_icons.py.
 foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${PROJECT_SOURCE_DIR}/assets/icon/hicolor/${size}x${size}/lirvane.png

@@ -1,16 +1,25 @@
-// Where a letter's handwriting animation is read from. The working directory's
-// Gifs folder comes first, by the catalogue's path text as it stands; a letter
-// whose file is not there is read from the copy installed with the program, so
-// the program shows its animations wherever it is started.
+// Where the program's data files are read from: a letter's handwriting
+// animation and the reading tables and recordings. The working directory comes
+// first (the animations by the catalogue's path text as it stands, the reading
+// data under assets/reading/); a file that is not there is read from the copy
+// installed with the program, so the program finds its data wherever it is
+// started.
 #pragma once
 
 #include <string>
 
 namespace alphabet {
 
-// The installed copy: the data folder beside the program's own folder
-// (bin/../share/lirvane/Gifs under any prefix), ending in a slash.
+// The installed data folder: bin/../share/lirvane under any prefix, ending in
+// a slash.
+std::string InstalledDataFolder();
+// Its Gifs folder, ending in a slash.
 std::string InstalledAnimationFolder();
+
+// localPath when that file exists; else installedFolder + installedName when
+// that exists; else localPath, which the caller then finds missing.
+std::string DataFile(const std::string& localPath, const std::string& installedName,
+                     const std::string& installedFolder);
 
 // AnimationPath(index) when that file exists; else the file of the same name
 // in installedFolder when that exists; else AnimationPath(index), which the
@@ -18,5 +27,12 @@ std::string InstalledAnimationFolder();
 std::string AnimationFile(int index, const std::string& installedFolder);
 // The same with InstalledAnimationFolder().
 std::string AnimationFile(int index);
+
+// A file of the reading data by its name inside the data's folder
+// ("words.tsv", "speech/μπαμπάς.opus"): assets/reading/NAME in the working
+// directory, else reading/NAME in installedDataFolder.
+std::string ReadingFile(const std::string& name, const std::string& installedDataFolder);
+// The same with InstalledDataFolder().
+std::string ReadingFile(const std::string& name);
 
 }  // namespace alphabet

@@ -6,7 +6,8 @@ Usage: scripts/check_map.py [ROOT] [MAP]
 Every name the map writes in backticks is checked when it has one of these shapes:
   - a path (`gif/GIFReader.cpp`, `platform/core/`): the file or folder exists (a folder
     beside one named on the same line may be named alone: `core/` after `platform/graphics/`);
-  - a file name alone (`Keyboard.cpp`): a file of that name exists in the tree;
+  - a source file's name alone (`Keyboard.cpp`): a file of that name exists in the tree
+    (other bare names, like the learner's `progress.txt`, are files at run time);
   - `Class::Member`: the class is declared in a header and the member is declared in
     it or defined as `Class::Member` in a source file;
   - a class name (`TGIFImage`): a class or struct of that name is declared.
@@ -19,7 +20,7 @@ import sys
 
 SOURCE_DIRS = ["app", "alphabet", "practice", "sound", "letters", "gif", "platform", "tools", "bench", "tests"]
 SOURCE_EXTENSIONS = (".h", ".cpp", ".c", ".hpp")
-FILE_NAME = re.compile(r"^[\w.+-]+\.(cpp|h|c|py|sh|txt|md|cmake|manifest|gif|json|tsv)$")
+FILE_NAME = re.compile(r"^[\w.+-]+\.(cpp|h|c|py|sh|cmake|mjs)$")
 PATH = re.compile(r"^[\w.+-]+(/[\w.+*-]+)*/?$")
 MEMBER = re.compile(r"^([A-Z]\w*)::(~?\w+)$")
 CLASS = re.compile(r"^T[A-Z][A-Za-z0-9]+$")

@@ -9,7 +9,7 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libx11-dev fonts-liberation2
-  nlohmann-json3-dev
+  nlohmann-json3-dev libopusfile-dev
 )
 # Testing: the test libraries, the peer decoders, the fuzzer's compiler, the
 # virtual display and its drivers, the independent encoders and sound tools
@@ -18,7 +18,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils time imagemagick python3-pil gifsicle ffmpeg espeak-ng sox
+  xvfb xauth xdotool x11-utils x11-xserver-utils time imagemagick python3-pil gifsicle ffmpeg espeak-ng sox opus-tools
   dpkg-dev file lintian desktop-file-utils appstream
 )
 case "${1:-}" in

@@ -8,21 +8,23 @@
 #   wave  the RIFF/WAVE reader (tests/platform/fuzz)
 #   progress  the progress file's reader (tests/practice/fuzz)
 #   review    the review log's reader and the CSV import (tests/practice/fuzz)
+#   reading   the reading tables' reader (tests/practice/fuzz)
 # A finding is written to build/fuzz/ as crash-*, leak-*, oom-* or timeout-*:
 # turn it into a fixture under the harness's findings folder and fix it.
-#   scripts/fuzz.sh [seconds] [gif|bmp|wave|progress|review] [extra libFuzzer options...]
+#   scripts/fuzz.sh [seconds] [gif|bmp|wave|progress|review|reading] [extra libFuzzer options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 harness=gif
-case "${1:-}" in gif | bmp | wave | progress | review) harness=$1; shift ;; esac
+case "${1:-}" in gif | bmp | wave | progress | review | reading) harness=$1; shift ;; esac
 case $harness in
   gif) target=gif_load_fuzzer; dir=tests/gif/fuzz; seeds=(tests/data/gif tests/data/gif/fuzz) ;;
   bmp) target=bmp_read_fuzzer; dir=tests/platform/fuzz; seeds=(tests/data/pictures tests/data/pictures/fuzz) ;;
   wave) target=wave_read_fuzzer; dir=tests/platform/fuzz; seeds=(tests/data/sound tests/data/sound/fuzz) ;;
   progress) target=progress_parse_fuzzer; dir=tests/practice/fuzz; seeds=(tests/data/progress tests/data/progress/fuzz) ;;
   review) target=review_log_fuzzer; dir=tests/practice/fuzz; seeds=(tests/data/reviews tests/data/reviews/fuzz) ;;
+  reading) target=reading_parse_fuzzer; dir=tests/practice/fuzz; seeds=(tests/data/reading tests/data/reading/fuzz) ;;
 esac
 build=build/fuzz  # the fuzz preset's
 [ -f "$build/build.ninja" ] || cmake --preset fuzz >/dev/null

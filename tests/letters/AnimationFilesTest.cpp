@@ -1,5 +1,6 @@
 // The animation of a letter is taken from the working directory's Gifs first,
-// by the catalogue's path text, and from the installed copy where it is missing.
+// by the catalogue's path text, and from the installed copy where it is missing;
+// the reading data likewise, from assets/reading/ and then the installed reading/.
 #include "letters/AnimationFiles.h"
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 namespace fs = std::filesystem;
 using alphabet::AnimationFile;
+using alphabet::ReadingFile;
 
 namespace {
 
@@ -29,6 +31,12 @@ public:
         for (int letter : {2, 3, 4}) std::ofstream(path_ / "share" / "Gifs" / (std::to_string(letter) + ".gif")) << "x";
         // A folder under a letter's name is no animation.
         fs::create_directory(path_ / "work" / "Gifs" / "4.gif");
+        fs::create_directories(path_ / "work" / "assets" / "reading" / "speech");
+        fs::create_directories(path_ / "share" / "reading" / "speech");
+        for (const char* name : {"words.tsv", "speech/μαμά.opus"})
+            std::ofstream(path_ / "work" / "assets" / "reading" / name) << "x";
+        for (const char* name : {"words.tsv", "units.tsv", "speech/μαμά.opus", "speech/γάλα.opus"})
+            std::ofstream(path_ / "share" / "reading" / name) << "x";
         fs::current_path(path_ / "work");
     }
     ~TTwoFolders() {
@@ -37,6 +45,7 @@ public:
         fs::remove_all(path_, ignored);
     }
     std::string Installed() const { return (path_ / "share" / "Gifs").string() + "/"; }
+    std::string InstalledData() const { return (path_ / "share").string() + "/"; }
 
 private:
     fs::path previous_, path_;
@@ -59,4 +68,19 @@ TEST(AnimationFiles, WorkingDirectoryFirstThenTheInstalledCopy) {
     };
     for (const Case& k : cases) EXPECT_EQ(AnimationFile(k.letter, installed), k.expected) << k.letter;
     EXPECT_EQ(AnimationFile(3, ""), "Gifs\\\\3.gif");
+}
+
+TEST(AnimationFiles, ReadingDataFromTheWorkingDirectoryFirstThenTheInstalledCopy) {
+    TTwoFolders folders;
+    const std::string installed = folders.InstalledData();
+    struct Case {
+        std::string name, expected;
+    } cases[] = {
+        {"words.tsv", "assets/reading/words.tsv"},                    // in both: the working directory wins
+        {"units.tsv", installed + "reading/units.tsv"},               // only installed
+        {"speech/μαμά.opus", "assets/reading/speech/μαμά.opus"},
+        {"speech/γάλα.opus", installed + "reading/speech/γάλα.opus"},
+        {"speech/νερό.opus", "assets/reading/speech/νερό.opus"},      // nowhere: found missing
+    };
+    for (const Case& k : cases) EXPECT_EQ(ReadingFile(k.name, installed), k.expected) << k.name;
 }

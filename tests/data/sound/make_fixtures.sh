@@ -9,3 +9,15 @@ trap 'rm -f "$tmp"' EXIT
 # and "data": a layout unlike the program's own recordings.
 sox -R -D -n -r 8000 -c 2 -b 16 -e signed "$tmp" synth 0.1 sine 440 vol 0.5
 ffmpeg -v error -y -i "$tmp" -c:a pcm_u8 tone_u8_stereo_list.wav
+
+# Ogg Opus fixtures of the speech decoder, made by Debian's opus-tools 0.2:
+# 0.1 s of stereo at 48000 Hz, 440 Hz on the left and 660 Hz on the right;
+# 21 s of silence, past the longest recording a word may have; and a copy of
+# the word γη's recording with what opusdec decodes of it (48000 Hz mono, no
+# dither), the independent decoder the program's own is held to.
+sox -R -D -n -r 48000 -c 2 -b 16 -e signed "$tmp" synth 0.1 sine 440 sine 660 remix 1 2 vol 0.5
+opusenc --quiet --bitrate 64 --serial 1 "$tmp" tone_stereo.opus
+sox -R -D -n -r 48000 -c 1 -b 16 -e signed "$tmp" trim 0 21
+opusenc --quiet --bitrate 6 --serial 2 "$tmp" silence_21s.opus
+cp ../../../assets/reading/speech/γη.opus word_γη.opus
+opusdec --quiet --rate 48000 --no-dither word_γη.opus word_γη_opusdec.raw
