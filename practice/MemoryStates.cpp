@@ -17,6 +17,7 @@ TMemoryState StartingState(const TFsrs& fsrs, int box, TInstant at) {
 
 void TMemoryStates::Replay(const std::vector<TReview>& log) {
     states_.clear();
+    index_.clear();
     latest_ = TInstant::min();
     const auto earlier = [](const TReview& a, const TReview& b) { return a.time < b.time; };
     if (std::is_sorted(log.begin(), log.end(), earlier)) {
@@ -33,10 +34,14 @@ void TMemoryStates::Replay(const std::vector<TReview>& log) {
 bool TMemoryStates::Apply(const TReview& review) {
     if (review.time < latest_) return false;
     latest_ = review.time;
-    auto found = states_.find(review.item);
-    if (found == states_.end()) found = states_.emplace(review.item, TMemoryState{}).first;
-    found->second = review.startBox ? StartingState(fsrs_, review.startBox, review.time)
-                                    : fsrs_.Review(found->second, review.time, static_cast<TGrade>(review.grade));
+    auto found = index_.find(review.item);
+    if (found == index_.end()) {
+        auto& [item, state] = *states_.emplace(review.item, TMemoryState{}).first;
+        found = index_.emplace(item, &state).first;
+    }
+    TMemoryState& state = *found->second;
+    state = review.startBox ? StartingState(fsrs_, review.startBox, review.time)
+                            : fsrs_.Review(state, review.time, static_cast<TGrade>(review.grade));
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "practice/Fsrs.h"
@@ -31,6 +32,9 @@ TMemoryState StartingState(const TFsrs& fsrs, int box, TInstant at);
 class TMemoryStates {
 public:
     explicit TMemoryStates(const TFsrs& fsrs) : fsrs_(fsrs) {}
+    // The index points into the map: a copy would point into the original's.
+    TMemoryStates(const TMemoryStates&) = delete;
+    TMemoryStates& operator=(const TMemoryStates&) = delete;
 
     // Every state from the log alone.
     void Replay(const std::vector<TReview>& log);
@@ -49,6 +53,8 @@ public:
 private:
     const TFsrs& fsrs_;
     std::map<std::string, TMemoryState, std::less<>> states_;
+    // The same states by hash, for replaying: its keys are the map's own.
+    std::unordered_map<std::string_view, TMemoryState*> index_;
     TInstant latest_ = TInstant::min();
 };
 

@@ -51,10 +51,16 @@ std::string FormatProgressJson(const TMemoryStates& states, const TFsrs& fsrs, T
         const TMemoryState state = states.Find(item);
         const bool known = state.state != TCardState::csNew;
         text += separator;
-        text += "  {\"id\": \"" + item + "\", \"state\": \"" + CardStateName(state.state) +
-                "\", \"stability\": " + Number(state.stability) + ", \"difficulty\": " + Number(state.difficulty) +
-                ", \"due\": " + (known ? "\"" + FormatUtc(state.due) + "\"" : std::string("null")) +
-                ", \"retrievability\": " + Number(fsrs.Retrievability(state, now)) +
+        text += "  {\"id\": \"" + item + "\", \"state\": \"" + CardStateName(state.state) + "\", \"stability\": ";
+        text += Number(state.stability) + ", \"difficulty\": " + Number(state.difficulty) + ", \"due\": ";
+        if (known) {
+            text += '"';
+            text += FormatUtc(state.due);
+            text += '"';
+        } else {
+            text += "null";
+        }
+        text += ", \"retrievability\": " + Number(fsrs.Retrievability(state, now)) +
                 ", \"reps\": " + std::to_string(state.reps) + ", \"lapses\": " + std::to_string(state.lapses) + "}";
         separator = ",\n";
     }

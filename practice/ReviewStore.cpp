@@ -180,10 +180,12 @@ void TReviewStore::ReadFile(bool locked) {
     read_ += static_cast<off_t>(log->wholeLength);
     linesRead_ += log->wholeLines;
     bool inOrder = true;
-    log_.reserve(log_.size() + log->reviews.size());
-    for (TReview& review : log->reviews) {
-        inOrder = inOrder && states_.Apply(review);
-        log_.push_back(std::move(review));
+    for (const TReview& review : log->reviews) inOrder = inOrder && states_.Apply(review);
+    if (log_.empty()) {
+        log_ = std::move(log->reviews);
+    } else {
+        log_.insert(log_.end(), std::make_move_iterator(log->reviews.begin()),
+                    std::make_move_iterator(log->reviews.end()));
     }
     if (!inOrder) states_.Replay(log_);
 }
