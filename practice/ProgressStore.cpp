@@ -67,22 +67,31 @@ TLetterBoxes TProgressStore::Load() {
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) {
-        SetAside("cannot be read");
+        SetAside("cannot be read", "starting afresh");
         return {};
     }
-    if (const auto boxes = ParseProgress(text.str())) return *boxes;
-    SetAside("is damaged");
-    return {};
+    const TProgressReading reading = ReadProgress(text.str());
+    if (!reading.Damaged) return reading.Boxes;
+    // The letters on good lines keep their boxes, saved at once in a whole
+    // file: the damaged one goes aside and the next start reads them.
+    const int read = reading.LettersRead;
+    if (SetAside("is damaged", read == 0 ? "starting afresh"
+                                         : "the " + std::to_string(read) + " of " +
+                                               std::to_string(alphabet::LetterCount) +
+                                               " letters read from it keep their boxes, the rest start afresh") &&
+        read > 0)
+        Save(reading.Boxes);
+    return reading.Boxes;
 }
 
-bool TProgressStore::SetAside(const std::string& why) {
+bool TProgressStore::SetAside(const std::string& why, const std::string& then) {
     const std::string base = File().string() + ".damaged-" + TimeStamp();
     fs::path aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     if (::rename(File().c_str(), aside.c_str()) == 0) {
-        Notice("lirvane: the progress file " + File().string() + " " + why + "; kept as " + aside.string() +
-               ", starting afresh");
+        Notice("lirvane: the progress file " + File().string() + " " + why + "; kept as " + aside.string() + "; " +
+               then);
         return true;
     }
     // Saving would then replace the only copy: keep away from it.
