@@ -78,6 +78,9 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& text, 
     SetColor(clBtnFace);
     Font().SetName("MS Sans Serif");
     Font().SetSize(9);
+    // The caption and the text stay UTF-8 as given: the caption goes to the
+    // window's title through the font's character set like the lines.
+    Font().SetCharset(UTF8_CHARSET);
     SetCaption(caption);
 
     const int ppi = ScreenPixelsPerInch();
@@ -85,7 +88,7 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& text, 
     // Lines at '\n', each broken between words where it grows too wide.
     TCanvas measure;
     measure.Font().Assign(Font());
-    std::istringstream paragraphs(Utf8ToWin1251(text));
+    std::istringstream paragraphs(text);
     for (std::string paragraph; std::getline(paragraphs, paragraph);) {
         std::istringstream words(paragraph);
         std::string line;
