@@ -6,6 +6,7 @@
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Tooltip.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Display.h"
 #include "platform/graphics/Font.h"
@@ -245,6 +246,7 @@ void TForm::SetCaptureControl(TControl* control) {
 
 void TForm::DispatchInput(const TInputEvent& e) {
     if (e.kind == TEventKind::evKeyDown || e.kind == TEventKind::evKeyUp) {
+        if (tooltip_ && e.kind == TEventKind::evKeyDown) tooltip_->Cancel();
         const TKeyEvent& handler = e.kind == TEventKind::evKeyDown ? OnKeyDown : OnKeyUp;
         if (handler) handler(this, TKeyPress{e.key, e.physicalKey, e.text, e.repeat, e.shift});
         return;
@@ -252,6 +254,15 @@ void TForm::DispatchInput(const TInputEvent& e) {
     TControl* target = capture_;
     if (!target) target = ControlAtPos({e.x, e.y});
     if (!target) target = this;
+    if (e.kind == TEventKind::evMouseMove && !capture_) {
+        if (!tooltip_ && !target->Hint.empty()) {
+            tooltip_ = new TTooltip(this);
+            tooltip_->SetParent(this);
+        }
+        if (tooltip_) tooltip_->PointerAt(target, {e.x, e.y});
+    } else if (e.kind == TEventKind::evMouseDown && tooltip_) {
+        tooltip_->Cancel();
+    }
     const TPoint origin = target->WindowOrigin();
     const int x = e.x - origin.X, y = e.y - origin.Y;
     TShiftState shift = e.shift;

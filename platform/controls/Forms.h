@@ -38,6 +38,8 @@ TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHe
 TDensityScaling DensityScaling(int designPpi, int screenPpi, int fontHeight,
                                const std::function<int(int fontHeight)>& measureTextHeight);
 
+class TTooltip;
+
 class TForm : public TWinControl {
 public:
     // The window is created at once (hidden) when a backend is installed;
@@ -98,7 +100,9 @@ public:
     void NotePresent(const TRect& rect);
 
     // --- input ------------------------------------------------------------------------
+    // Also tells the tooltip where the pointer is and what was pressed.
     void DispatchInput(const TInputEvent& event);
+    const TTooltip* Tooltip() const { return tooltip_; }
     TControl* CaptureControl() const { return capture_; }
     void SetCaptureControl(TControl* control);
     // Ends any capture (the clicked mark of the control stays).
@@ -129,6 +133,8 @@ private:
     bool centred_ = false;
     bool shown_ = false;
     TControl* capture_ = nullptr;
+    // Made at the first control with a hint the pointer comes to; owned as a component.
+    TTooltip* tooltip_ = nullptr;
     TDensityScaling scaling_;
     std::unordered_set<const TControl*> scaled_;
 };
