@@ -6,6 +6,7 @@
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "letters/AnimationFiles.h"
+#include "platform/backends/Backend.h"
 #include "platform/core/SysUtils.h"
 #include "sound/Feedback.h"
 #include "sound/Pronunciation.h"
@@ -26,6 +27,8 @@ constexpr TRect kWatchButton{8, 144, 8 + 110, 144 + 24};
 constexpr TPoint kScore{124, 131};
 // Under each button, in the 11 pixels before the next row.
 constexpr int kBarGap = 2, kBarHeight = 3;
+// A round with at least this many of ten found at once ends with "good".
+constexpr int kGoodScore = 8;
 
 }  // namespace
 
@@ -46,6 +49,8 @@ void TForm1::CreatePracticeControls() {
     WatchButton = button(kWatchButton, WatchCaption);
     ListenButton->OnClick = [this](TObject*) { StartRound(TRoundKind::rkListen); };
     WatchButton->OnClick = [this](TObject*) { StartRound(TRoundKind::rkWatch); };
+    ListenButton->Hint = ListenHint;
+    WatchButton->Hint = WatchHint;
 
     ScoreLabel = new TLabel(this);
     ScoreLabel->SetParent(this);
@@ -69,6 +74,25 @@ void TForm1::CreatePracticeControls() {
     PauseTimer = new TTimer(this);
     PauseTimer->SetInterval(PauseMs);
     PauseTimer->OnTimer = [this](TObject*) { NextQuestion(); };
+
+    // Told once the event that brought them is done, all in one box.
+    NoticeTimer = new TTimer(this);
+    NoticeTimer->SetInterval(0);
+    NoticeTimer->OnTimer = [this](TObject*) { ShowNotices(); };
+}
+
+void TForm1::TellLearner(const std::string& line) {
+    notices_.push_back(line);
+    if (NoticeTimer != nullptr) NoticeTimer->SetEnabled(true);
+}
+
+void TForm1::ShowNotices() {
+    NoticeTimer->SetEnabled(false);
+    if (notices_.empty()) return;
+    const std::string text = ProgressNoticeText(notices_);
+    notices_.clear();
+    if (TBackend* backend = Backend())
+        backend->ShowMessageBox(ProgressNoticeCaption, text, TMessageBoxIcon::mbiWarning, Window());
 }
 
 void TForm1::StartRound(TRoundKind kind) {
@@ -100,12 +124,22 @@ void TForm1::EndRound() {
     PauseTimer->SetEnabled(false);
     ReleaseMissed();
     const practice::TRoundSummary summary = *Session().EndRound();
-    // The result stays beside the control until the next round; a round
-    // played to its end leaves the boxes showing too, until the next letter
-    // or Escape.
-    ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
-    if (!summary.Completed) HideResult();
     SetPracticeCaptions();
+    if (summary.Completed) return ShowRoundEnd(summary);
+    // Stopped: nothing of the round stays; the panel's letter is named again.
+    ScoreLabel->SetVisible(false);
+    HideResult();
+    ShowName(shownLetter_ >= 0 ? LetterNames[shownLetter_] : FirstLabel());
+    ShowSound(shownLetter_);
+}
+
+void TForm1::ShowRoundEnd(const practice::TRoundSummary& summary) {
+    // The score stays beside the control until the next round, the boxes
+    // until the next letter or Escape; the summary until the next letter.
+    ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
+    ShowName(RoundEndText(summary.Score, summary.Questions), UTF8_CHARSET);
+    ShowRemark(MissedText(summary.Missed));
+    sound::PlayFeedback(summary.Score >= kGoodScore ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
 }
 
 void TForm1::SetPracticeCaptions() {
@@ -128,6 +162,14 @@ void TForm1::AskQuestion() {
     else LoadAnimation(q);
 }
 
+void TForm1::RepeatQuestion() {
+    const TRound& round = *Round();
+    // Answered: the panel shows the letter asked; it writes it again.
+    if (round.Waiting()) return ReplayAnimation();
+    if (round.Kind() == TRoundKind::rkListen) sound::SpeakLetter(round.Question());
+    else LoadAnimation(round.Question());
+}
+
 void TForm1::ReleaseMissed() {
     if (missedShown_ < 0) return;
     const int letter = missedShown_;
@@ -144,6 +186,7 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
         // The sign on the chosen button: its bar turns black until the
         // question is answered; then the question again.
         BoxBars[answer.Chosen]->MarkWrong();
+        ShowRemark(WrongAnswerText(answer.Chosen));
         // A listening round's question is heard again at once; a watching
         // round's is silent, so a short sign says the answer was wrong.
         if (Round()->Kind() == TRoundKind::rkListen) {

@@ -7,12 +7,22 @@
 namespace alphabet {
 
 // A raised button with its caption centred; a left click on it calls OnClick
-// (the press and release rules of every control).
+// (the press and release rules of every control). A button that switches a
+// mode on stays down, sunk and lighter, while the mode is on.
 class TPushButton : public platform::TGraphicControl {
 public:
     explicit TPushButton(platform::TComponent* owner);
     std::string ClassName() const override { return "TPushButton"; }
     void Paint(platform::TCanvas& canvas) override;
+    bool Down() const { return down_; }
+    void SetDown(bool down);
+
+protected:
+    // Where the face's content is drawn from: one pixel further while down.
+    int Sink() const { return down_ ? 1 : 0; }
+
+private:
+    bool down_ = false;
 };
 
 // The writing mode's button: a push button with a pen drawn on it.

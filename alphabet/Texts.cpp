@@ -3,34 +3,101 @@
 #include <array>
 
 #include "letters/LetterCatalogue.h"
+#include "platform/core/SysUtils.h"
 
 namespace alphabet {
 
 const std::string KeysHelpCaption = "Клавиши";
 const std::string KeysHelpText =
     "Буква: её клавиша на греческой раскладке при любой раскладке\n"
-    "(A B G D E Z H U I K L M N J O P R S T Y F X C V, сигма ещё и W)\n"
-    "или сама греческая буква, строчная или заглавная.\n"
-    "Стрелки, Tab, Shift+Tab: рамка переходит к другой кнопке.\n"
+    "(A B G D E Z H U I K L M N J O P R S T Y F X C V, сигма ещё и W),\n"
+    "сама греческая буква, строчная или заглавная, или щелчок левой кнопкой мыши.\n"
+    "Tab, Shift+Tab: рамка по кнопкам окна слева направо, сверху вниз: буквы,\n"
+    "«Слушай и найди», «Смотри и найди», карандаш, панель. Стрелки: рамка по буквам.\n"
     "Пробел, Enter: нажать кнопку в рамке.\n"
-    "F5 или щелчок по панели «Написание»: написать букву ещё раз.\n"
+    "F5, щелчок по панели «Написание» или Пробел на ней: написать букву ещё раз;\n"
+    "в упражнении: повторить вопрос; на листе: показать, как пишется, поверх листа.\n"
     "F6: показать или скрыть, как звучит буква (под её названием).\n"
     "F2: «Слушай и найди»: найти букву, которую слышно.\n"
     "F3: «Смотри и найди»: найти букву, которую пишут.\n"
-    "F4: «Напиши сам»: написать букву мышью (Backspace: стереть черту,\n"
-    "Enter: проверить).\n"
-    "Esc: закончить упражнение.\n"
+    "Esc: закончить упражнение или выйти с листа.\n"
+    "Полоска под буквой в упражнении: как хорошо её знаешь, от красной (новая)\n"
+    "через оранжевую, жёлтую и салатовую до зелёной; чёрная: на неё ответили не так.\n"
+    "F4 или карандаш: «Напиши сам» на листе. Сначала заглавная, затем строчная\n"
+    "(у сигмы: Σ, затем σ и ς), левой кнопкой мыши, каждая черта одним движением,\n"
+    "в порядке и в направлении, как в анимации. Правая кнопка мыши или Backspace:\n"
+    "стереть последнюю черту. Enter: проверить сразу. Esc или F4: выйти с листа.\n"
+    "Черты после проверки: зелёная — верно, оранжевая — не по порядку,\n"
+    "лиловая — не в ту сторону, красная — не та форма или лишняя;\n"
+    "поверх неверных — как надо, со стрелкой и номером черты.\n"
     "F1: эта подсказка.";
 
 const std::string ListenCaption = "Слушай и найди";
 const std::string WatchCaption = "Смотри и найди";
 const std::string StopCaption = "Стоп";
+const std::string ListenHint = "F2: услышишь букву — найди её";
+const std::string WatchHint = "F3: букву напишут — найди её";
+const std::string WriteHint = "F4: напиши показанную букву сам";
 const std::string QuestionLabel = "?";
 
-std::string MarkText(int mark) { return "Оценка: " + std::to_string(mark); }
+std::string MarkText(int mark, int letter, bool formsInOrder) {
+    std::string text = "Оценка: " + std::to_string(mark);
+    if (!formsInOrder && letter >= 0) {
+        const std::string heading = SheetHeading(letter, 0);
+        text += " — пиши " + heading.substr(0, heading.find(" · "));
+    }
+    return text;
+}
 
 std::string ScoreText(int score, int questions) {
     return std::to_string(score) + " / " + std::to_string(questions);
+}
+
+const std::string InvitationText = "Нажми на букву или F1";
+const std::string ChooseLetterText = "Сначала выбери букву";
+const std::string NotInRoundText = "Писать — после упражнения";
+
+std::string WrongAnswerText(int chosen) { return "Это " + LetterForms(chosen) + " — ещё раз"; }
+
+std::string RoundEndText(int score, int questions) {
+    return "Итог: " + std::to_string(score) + " из " + std::to_string(questions);
+}
+
+std::string MissedText(const std::vector<int>& missed) {
+    if (missed.empty()) return "Все буквы найдены сразу!";
+    std::string text = "Не сразу: ";
+    for (std::size_t k = 0; k < missed.size(); ++k) {
+        const std::string forms = LetterForms(missed[k]);
+        text += (k == 0 ? "" : ", ") + forms.substr(0, forms.find(','));
+    }
+    return text;
+}
+
+std::string LetterForms(int letter) {
+    const std::string name = platform::Win1253ToUtf8(LetterNames.at(letter));
+    return name.substr(0, name.find(" ("));
+}
+
+std::string SheetHeading(int letter, int strokes) {
+    // "Σ, σ, ς": the capital, then the rest.
+    const std::string forms = LetterForms(letter);
+    const std::size_t comma = forms.find(", ");
+    std::string text = forms.substr(0, comma) + ", затем ";
+    const std::string rest = forms.substr(comma + 2);
+    const std::size_t second = rest.find(", ");
+    text += second == std::string::npos ? rest : rest.substr(0, second) + " и " + rest.substr(second + 2);
+    const int last = strokes % 10, tens = strokes % 100 / 10;
+    const char* word = tens == 1 || last == 0 || last >= 5 ? "черт" : last == 1 ? "черта" : "черты";
+    return text + " · " + std::to_string(strokes) + " " + word;
+}
+
+const std::string ProgressNoticeCaption = "Прогресс";
+
+std::string ProgressNoticeText(const std::vector<std::string>& lines) {
+    std::string text = "С сохранённым прогрессом вот что:\n";
+    for (const std::string& line : lines)
+        text += "\n" + (line.starts_with("lirvane: ") ? line.substr(9) : line);
+    return text;
 }
 
 // Standard Modern Greek as spoken today, checked against the phonetic
@@ -40,32 +107,37 @@ std::string ScoreText(int score, int questions) {
 // β γ δ are fricatives; κ, γ and χ move forward before [e] and [i]; σ is
 // voiced before a voiced consonant. The letter's sound alone: the digraphs
 // (ου, αι, ει, μπ, ντ, ...) are words' business, not the alphabet's.
+// Where a Russian reader goes wrong, one clause says so: letters that look
+// like Russian ones and sound otherwise (Δ, Η, Ν, Υ), or alike (Β, Ρ, Χ);
+// an [l] that is clear, not the Russian hard one; [o] kept unstressed, where
+// Russian would say [a]; [e] that softens no consonant before it, as the
+// Russian е would.
 const std::string& LetterSound(int letter) {
     static const std::array<std::string, LetterCount> sounds = {
         "[a] — а",
-        "[v] — в",
+        "[v] — в, как русская В (не б)",
         "[ɣ] — г, как в «ага»; перед е, и [ʝ] — почти й",
-        "[ð] — звонкое th, как в англ. this",
-        "[e] — э",
+        "[ð] — звонкое th, как в англ. this; Δ — не д",
+        "[e] — е, но без й и не смягчая, как э",
         "[z] — з",
-        "[i] — и",
+        "[i] — и; Η, η — не н",
         "[θ] — глухое th, как в англ. think",
         "[i] — и",
         "[k] — к; перед е, и [c] — кь",
-        "[l] — л",
+        "[l] — л светлое, мягче русского, но не ль",
         "[m] — м",
-        "[n] — н",
+        "[n] — н; Ν — не И, ν — не в",
         "[ks] — кс",
-        "[o] — о",
+        "[o] — о, и без ударения тоже о, не а",
         "[p] — п",
-        "[r] — р, с одним ударом языка",
+        "[r] — р, как русская Р; с одним ударом языка",
         "[s] — с; перед звонкой согласной [z] — з",
         "[t] — т",
-        "[i] — и",
+        "[i] — и; Υ, υ — не у",
         "[f] — ф",
-        "[x] — х; перед е, и [ç] — хь",
+        "[x] — х, как русская Х; перед е, и [ç] — хь",
         "[ps] — пс",
-        "[o] — о",
+        "[o] — о, как ο; и без ударения о, не а",
     };
     return sounds.at(letter);
 }

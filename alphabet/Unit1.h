@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
-#include <string>
-
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "alphabet/FocusFrame.h"
 #include "alphabet/PracticeControls.h"
@@ -61,26 +61,39 @@ public:
     void FormShow(platform::TObject* sender);
 
     // The keyboard: a letter's key presses and clicks its button as the
-    // mouse would; arrows and Tab move the focus frame, Space and Enter press
-    // the framed button; F5 writes the shown letter again, F1 lists the keys.
+    // mouse would; arrows move the focus frame over the letters, Tab over
+    // every button of the window, Space and Enter press the framed button;
+    // F5 writes the shown letter again, F1 lists the keys.
     void FormKeyDown(platform::TObject* sender, const platform::TKeyPress& key);
     void FormKeyUp(platform::TObject* sender, const platform::TKeyPress& key);
     // Plays the shown letter's animation again from its first frame.
     // (LetterView.cpp)
     void ReplayAnimation();
+    // F5, a click on the panel, Space on the framed panel: the question again
+    // in a round (its recording, or its animation), the animation over the
+    // sheet while writing, else ReplayAnimation. (Keyboard.cpp)
+    void ReplayPanel();
     // F6: the line under the name that says how the letter sounds, on or off
     // (off at the start: the area under the name stays as it always was).
     // (SoundLine.cpp)
     void ToggleSoundLine();
     bool SoundLineOn() const { return soundLineOn_; }
-    // The button the focus frame is on, or -1 while there is no frame.
-    int FocusedLetter() const { return focusedLetter_; }
+    // The letter button the focus frame is on, or -1 (no frame, or on
+    // another button).
+    int FocusedLetter() const { return focused_ < LetterCount ? focused_ : -1; }
+    // Every button the frame goes to, in Tab's order: the letters row by
+    // row, the round buttons, the pencil, the panel. The frame's place in it
+    // is focused_.
+    std::vector<platform::TControl*> FocusOrder() const;
+    int Focused() const { return focused_; }
     // Made by FormCreate, above the buttons; hidden until the keyboard moves it.
     TFocusFrame* FocusFrame = nullptr;
 
     // Practice: "listen and find" and "watch and find". Starting one while a
     // round runs ends that round; so does EndRound (Escape), which also hides
-    // the boxes a finished round left showing.
+    // the boxes a finished round left showing. A round stopped leaves nothing
+    // of it in the window; one played to its end says so: the score, the
+    // letters missed, "good" or "again".
     void StartRound(practice::TRoundKind kind);
     void EndRound();
     // The round running, or null.
@@ -96,19 +109,30 @@ public:
     // as the model has are written (or on Enter) they are judged, the mark
     // stands in the name label and counts for the letter's box (4 or 5 as a
     // right answer). Backspace or the right button takes a stroke back;
-    // Escape, F4 again, a letter or a round leave it.
+    // Escape, F4 again, a letter or a round leave it; during a round F4 and
+    // the pencil are refused, and with no letter shown they ask for one. F5
+    // shows the animation in the sheet's place for a pass, then the sheet.
     void StartWriting();
     void JudgeWriting();
     // Back from the sheet to the animation; in LetterView.cpp, below the
     // rounds, so that a round starting can end it.
     void EndWriting();
-    bool Writing() const { return WritingSheet != nullptr && WritingSheet->Visible(); }
+    bool Writing() const { return writing_; }
     TPushButton* WriteButton = nullptr;
     TWritingSheet* WritingSheet = nullptr;
 
     // The pause between an answer and the next question.
     platform::TTimer* PauseTimer = nullptr;
     static constexpr std::uint32_t PauseMs = 1500;
+    // The invitation under the name, if the learner has not begun by then.
+    platform::TTimer* InviteTimer = nullptr;
+    static constexpr std::uint32_t InviteMs = 2500;
+    // How long the animation's last picture stands over the sheet.
+    platform::TTimer* ReplayTimer = nullptr;
+    static constexpr std::uint32_t ReplayHoldMs = 700;
+    // Shows the notices of the progress's keeping in one box, after the event
+    // that brought them.
+    platform::TTimer* NoticeTimer = nullptr;
 
 private:
     enum class TButtonLook { blReleased, blPressed };
@@ -132,14 +156,23 @@ private:
     void CommandKey(const platform::TKeyPress& key);
     // The writing mode's keys; false for a key it leaves to the window.
     bool WritingKey(const platform::TKeyPress& key);
-    void MoveFocus(int letter);
+    // The frame to the button at index in FocusOrder.
+    void MoveFocus(int index);
 
     // --- Writing.cpp
     void CreateWritingControls();
+    void ReplayOverSheet();
+    void BackToSheet();
 
     // --- Practice.cpp
     void CreatePracticeControls();
     void AskQuestion();
+    void RepeatQuestion();
+    void ShowRoundEnd(const practice::TRoundSummary& summary);
+    // A notice of the session: queued for ShowNotices, and standard error
+    // has it already.
+    void TellLearner(const std::string& line);
+    void ShowNotices();
     // Draws what an answer did: the box bars, the score, the sign of a
     // wrong answer, the letter asked once the question is done.
     void ShowAnswer(const practice::TAnswerReport& answer);
@@ -152,7 +185,7 @@ private:
 
     // --- LetterView.cpp
     // The name label's text, in the code page it is written in: Greek for a
-    // letter's name, Russian for a written letter's mark. Nothing once the
+    // letter's name, UTF-8 for a mark or a round's end. Nothing once the
     // window has closed.
     void ShowName(const std::string& text, platform::TFontCharset charset = platform::GREEK_CHARSET);
     // Loads the button's picture (its name stays in PictureName).
@@ -167,20 +200,29 @@ private:
     // Notes the letter named now (-1: none) and, while the line is on, shows
     // how it sounds under its name.
     void ShowSound(int letter);
+    // A remark in the line (UTF-8) until the next letter or question.
+    void ShowRemark(const std::string& text);
+    // The name label's described text before the first letter. (Unit1.cpp)
+    static const std::string& FirstLabel();
 
     // The letter whose animation the panel shows last, or -1.
     int shownLetter_ = -1;
     // The letter the name label names, or -1; and whether its sound shows.
     int namedLetter_ = -1;
     bool soundLineOn_ = false;
-    int focusedLetter_ = -1;
+    int focused_ = -1;
+    // The sheet is on (while its animation plays over it too), and is
+    // standing aside for the animation.
+    bool writing_ = false, replaying_ = false;
+    std::vector<std::string> notices_;
     // Keys held down and the letter each pressed; their release clicks it.
     std::map<std::uint32_t, int> heldKeys_;
 
     // The learner's practice, read from the progress file at its first use
     // (a round or a written letter); every room that counts answers uses it.
     practice::TPracticeSession& Session() {
-        if (!session_) session_ = practice::TPracticeSession::ForThisUser();
+        if (!session_)
+            session_ = practice::TPracticeSession::ForThisUser([this](const std::string& line) { TellLearner(line); });
         return *session_;
     }
     std::unique_ptr<practice::TPracticeSession> session_;

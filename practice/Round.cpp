@@ -16,6 +16,7 @@ TAnswerResult TRound::Answer(int letter) {
             boxes_.Promote(question_);
         } else {
             boxes_.SendBack(question_);
+            missed_.push_back(question_);
         }
         waiting_ = true;
         ++answered_;
@@ -23,6 +24,7 @@ TAnswerResult TRound::Answer(int letter) {
     }
     if (++wrongs_ < 2) return TAnswerResult::arTryAgain;
     boxes_.SendBack(question_);
+    missed_.push_back(question_);
     waiting_ = true;
     ++answered_;
     return TAnswerResult::arMissed;

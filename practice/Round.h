@@ -4,6 +4,8 @@
 // sends the letter back to the first box.
 #pragma once
 
+#include <vector>
+
 #include "practice/Boxes.h"
 #include "practice/QuestionDrawer.h"
 
@@ -39,6 +41,8 @@ public:
     bool Finished() const { return finished_; }
     // Whether the question is done and the round waits for Next.
     bool Waiting() const { return waiting_; }
+    // The letters asked that were not found at the first try, in the order asked.
+    const std::vector<int>& Missed() const { return missed_; }
 
     // The learner chose a letter; the boxes follow the rule above. Answers
     // while the round waits or has ended are not taken (arTryAgain, nothing
@@ -59,6 +63,7 @@ private:
     int wrongs_ = 0;
     bool waiting_ = false;
     bool finished_ = false;
+    std::vector<int> missed_;
 };
 
 }  // namespace practice

@@ -1,18 +1,22 @@
 #include "practice/Session.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "platform/core/TimeSource.h"
 
 namespace practice {
 
-TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed,
-                                   std::function<void(const std::string&)> notice)
+TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice)
     : store_(std::move(folder), std::move(notice)), boxes_(store_.Load()), drawer_(seed) {}
 
-std::unique_ptr<TPracticeSession> TPracticeSession::ForThisUser() {
+std::unique_ptr<TPracticeSession> TPracticeSession::ForThisUser(TNotice told) {
     const auto seed = static_cast<std::uint32_t>(std::time(nullptr)) ^ platform::TimeSource().Milliseconds();
-    return std::make_unique<TPracticeSession>(TProgressStore::DefaultFolder(), seed);
+    auto notice = [told = std::move(told)](const std::string& line) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        if (told) told(line);
+    };
+    return std::make_unique<TPracticeSession>(TProgressStore::DefaultFolder(), seed, notice);
 }
 
 bool TPracticeSession::StartRound(TRoundKind kind, TQuestionDrawer::TLetterSet allowed) {
@@ -42,7 +46,8 @@ bool TPracticeSession::NextQuestion() {
 
 std::optional<TRoundSummary> TPracticeSession::EndRound() {
     if (!round_) return std::nullopt;
-    const TRoundSummary summary{round_->Kind(), round_->Score(), TRound::QuestionCount, round_->Finished()};
+    const TRoundSummary summary{round_->Kind(), round_->Score(), TRound::QuestionCount, round_->Finished(),
+                                round_->Missed()};
     round_.reset();
     return summary;
 }

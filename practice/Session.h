@@ -43,6 +43,8 @@ struct TRoundSummary {
     int Score = 0;
     int Questions = TRound::QuestionCount;
     bool Completed = false;
+    // The letters not found at the first try (TRound::Missed).
+    std::vector<int> Missed;
 };
 
 // What a written letter's judgement did.
@@ -53,14 +55,18 @@ struct TWritingReport {
 
 class TPracticeSession {
 public:
+    // What the progress's keeping has to say (a damaged file set aside,
+    // progress that cannot be saved), one line each, said once.
+    using TNotice = std::function<void(const std::string&)>;
+
     // Reads the progress saved in folder (see TProgressStore: an empty
     // folder keeps it in memory; notice takes its lines for standard error).
     // The same seed asks the same questions.
-    TPracticeSession(std::filesystem::path folder, std::uint32_t seed,
-                     std::function<void(const std::string&)> notice = nullptr);
+    TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice = nullptr);
     // The user's own progress ($XDG_DATA_HOME/lirvane), questions seeded
-    // from the clock.
-    static std::unique_ptr<TPracticeSession> ForThisUser();
+    // from the clock. Every notice goes to standard error, then to told (a
+    // window shows it to the learner).
+    static std::unique_ptr<TPracticeSession> ForThisUser(TNotice told = nullptr);
 
     const TLetterBoxes& Boxes() const { return boxes_; }
 

@@ -1,11 +1,15 @@
 // Practice in the window, in virtual time: a whole "listen and find" round
 // with right, once-wrong and twice-wrong answers (what is shown and played at
-// each step, the score and the box bars), a "watch and find" question that
-// names nothing before its answer, and the control and Escape that start and
-// end rounds. What answers do to the boxes and the progress file is the
+// each step, the score and the box bars) and its summary, a "watch and find"
+// question that names nothing before its answer, the question asked again,
+// F4 refused, the control and Escape that start and end rounds (a stopped
+// round leaving nothing), the invitation before the first letter and the box
+// that tells of a damaged progress file. What answers do to the boxes and the progress file is the
 // session's (tests/practice/SessionTest.cpp); the window's data folder is a
 // scratch one all the same.
 #include <stdlib.h>
+
+#include <fstream>
 
 #include "alphabet/Texts.h"
 #include "platform/core/TimeSource.h"
@@ -46,6 +50,8 @@ protected:
     }
     std::string Name(int letter) const { return CharsetToUtf8(alphabet::LetterNames[letter], GREEK_CHARSET); }
     std::string Score() const { return form->ScoreLabel->Visible() ? LabelText(*form->ScoreLabel) : "hidden"; }
+    std::string Line() const { return LabelText(*form->SoundLabel); }
+    static std::string Forms(int letter) { return alphabet::LetterForms(letter); }
     // The colour drawn under a button, where its box bar is.
     TColor Bar(int letter) const {
         const TPoint b = ButtonOrigin(letter);
@@ -88,6 +94,7 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
 
     // 2: wrong, then right.
     const int previous = q;
+    EXPECT_EQ(Line(), "");
     q = HeardLetter();
     ASSERT_GE(q, 0);
     EXPECT_NE(q, previous);
@@ -95,6 +102,7 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     const int wrong = (q + 1) % 24;
     Click(wrong);
     EXPECT_EQ(LabelText(*Label()), "?");
+    EXPECT_EQ(Line(), "Это " + Forms(wrong) + " — ещё раз");
     EXPECT_EQ(HeardLetter(), q);  // the question again
     EXPECT_EQ(Bar(wrong), clBlack);
     EXPECT_EQ(ButtonShows(wrong), "released");
@@ -108,7 +116,9 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     Pause();
 
     // 3: wrong twice: missed, and the right letter shown pressed until the next.
+    const int second = q;
     q = HeardLetter();
+    const int third = q;
     ASSERT_GE(q, 0);
     Click((q + 1) % 24);
     EXPECT_EQ(HeardLetter(), q);
@@ -137,10 +147,13 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
         expected.Promote(q);
         Pause();
     }
-    // The round is over; the result and the boxes stay.
+    // The round is over and says so; the result and the boxes stay.
     EXPECT_EQ(form->Round(), nullptr);
     EXPECT_EQ(Score(), "8 / 10");
-    EXPECT_EQ(HeardLetter(), -1);
+    EXPECT_EQ(LabelText(*Label()), "Итог: 8 из 10");
+    EXPECT_EQ(Line(), "Не сразу: " + Forms(second).substr(0, Forms(second).find(',')) + ", " +
+                          Forms(third).substr(0, Forms(third).find(',')));
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_GOOD"});
     for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), alphabet::TBoxBar::BoxColour(expected.Box(i))) << i;
     // Outside a round a click is a click again, and the boxes go.
     Click(5);
@@ -175,13 +188,14 @@ TEST_F(Practice, AWatchAndFindQuestionNamesNothingBeforeItsAnswer) {
 TEST_F(Practice, TheSoundLineStaysEmptyUntilTheAnswer) {
     Click(1);
     PressKey(vkF1 + 5);
-    EXPECT_EQ(LabelText(*form->SoundLabel), "[v] — в");
+    EXPECT_EQ(LabelText(*form->SoundLabel), "[v] — в, как русская В (не б)");
     PressKey(vkF1 + 1);
     ASSERT_NE(form->Round(), nullptr);
     const int q = form->Round()->Question();
     EXPECT_EQ(LabelText(*form->SoundLabel), "");
+    // A wrong answer names the letter chosen, never how the asked one sounds.
     Click(q == 0 ? 1 : 0);
-    EXPECT_EQ(LabelText(*form->SoundLabel), "");
+    EXPECT_EQ(LabelText(*form->SoundLabel), "Это " + Forms(q == 0 ? 1 : 0) + " — ещё раз");
     Click(q);
     EXPECT_EQ(LabelText(*form->SoundLabel), alphabet::LetterSound(q));
 }
@@ -196,19 +210,97 @@ TEST_F(Practice, TheControlAndEscapeStartAndEndRounds) {
     click(listen);
     ASSERT_NE(form->Round(), nullptr);
     EXPECT_EQ(form->Round()->Kind(), practice::TRoundKind::rkListen);
-    click(listen);  // its own button stops it
+    click(listen);  // its own button stops it, and nothing of it stays
     EXPECT_EQ(form->Round(), nullptr);
-    EXPECT_EQ(Score(), "0 / 10");
+    EXPECT_EQ(Score(), "hidden");
+    EXPECT_EQ(LabelText(*Label()), "Αλφάβητο");
     click(watch);
     ASSERT_NE(form->Round(), nullptr);
     EXPECT_EQ(form->Round()->Kind(), practice::TRoundKind::rkWatch);
     click(listen);  // the other kind starts afresh
     ASSERT_NE(form->Round(), nullptr);
     EXPECT_EQ(form->Round()->Kind(), practice::TRoundKind::rkListen);
+    Click((form->Round()->Question() + 1) % 24);  // a wrong answer's marks
     PressKey(vkEscape);
     EXPECT_EQ(form->Round(), nullptr);
     for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), clBtnFace) << i;
+    EXPECT_EQ(Score(), "hidden");
+    EXPECT_EQ(Line(), "");
+    // The letter the panel shows (the watching round's last question) is named again.
+    EXPECT_NE(LabelText(*Label()), "?");
     EXPECT_TRUE(NewBoxes().empty());
+}
+
+// F5, a click on the panel and Space on the framed panel ask the question
+// again in the round's own way: the recording, or the handwriting.
+TEST_F(Practice, TheQuestionIsAskedAgainByF5AClickAndSpaceOnThePanel) {
+    Click(4);  // an animation before the round, which the panel keeps showing
+    HeardLetter();
+    const TGraphic* before = form->GifImage->Picture().Graphic();
+    PressKey(vkF1 + 1);
+    const int q = HeardLetter();
+    ASSERT_GE(q, 0);
+    PressKey(vkF1 + 4);
+    EXPECT_EQ(HeardLetter(), q);
+    Post(TEventKind::evMouseDown, Plus(kPanel, 50, 50));
+    Post(TEventKind::evMouseUp, Plus(kPanel, 50, 50));
+    HandleQueued();
+    EXPECT_EQ(HeardLetter(), q);
+    for (int i = 0; i < 28; ++i) PressKey(vkTab);  // the panel is last in Tab's order
+    PressKey(vkSpace);
+    EXPECT_EQ(HeardLetter(), q);
+    EXPECT_EQ(form->GifImage->Picture().Graphic(), before) << "not the animation of before";
+    EXPECT_EQ(LabelText(*Label()), "?");
+
+    PressKey(vkF1 + 2);
+    const int w = form->Round()->Question();
+    const TGraphic* asked = form->GifImage->Picture().Graphic();
+    PressKey(vkF1 + 4);
+    EXPECT_NE(form->GifImage->Picture().Graphic(), asked) << "the question's animation anew";
+    EXPECT_EQ(form->Round()->Question(), w);
+    EXPECT_EQ(HeardLetter(), -1);
+}
+
+TEST_F(Practice, F4InARoundIsRefusedWithAWord) {
+    Click(4);
+    PressKey(vkF1 + 1);
+    ASSERT_NE(form->Round(), nullptr);
+    PressKey(vkF1 + 3);
+    EXPECT_FALSE(form->Writing());
+    EXPECT_NE(form->Round(), nullptr);
+    EXPECT_EQ(LabelText(*Label()), "?");
+    EXPECT_EQ(Line(), "Писать — после упражнения");
+}
+
+// Under the name, a moment after the window opens, while no letter has been
+// pressed; the name label itself keeps its described text.
+TEST_F(Practice, ABeginnerIsInvitedUnderTheNameUntilTheFirstLetter) {
+    EXPECT_EQ(Line(), "");
+    clock.Advance(alphabet::TForm1::InviteMs);
+    HandleQueued();
+    EXPECT_EQ(LabelText(*Label()), "Αλφάβητο");
+    EXPECT_EQ(Line(), "Нажми на букву или F1");
+    Click(5);
+    EXPECT_EQ(Line(), "");
+}
+
+TEST_F(Practice, ADamagedProgressFileIsToldInOneBoxAndItsGoodLinesKept) {
+    fs::create_directories("data/lirvane");
+    std::ofstream("data/lirvane/progress.txt") << "lirvane-progress 1\nalpha 4\nbeta 9\n";
+    PressKey(vkF1 + 1);
+    ASSERT_NE(form->Round(), nullptr);
+    const auto boxes = NewBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Прогресс: ", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("progress.txt.damaged-"), std::string::npos) << boxes[0];
+    EXPECT_EQ(Bar(0), alphabet::TBoxBar::BoxColour(4));
+    for (int n = 0; n < 3; ++n) {
+        Click(form->Round()->Question());
+        Pause();
+    }
+    PressKey(vkEscape);
+    PressKey(vkF1 + 1);
+    EXPECT_TRUE(NewBoxes().empty()) << "told once";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -123,6 +124,7 @@ TEST_F(Session, ARoundReportsEachAnswerAndSavesTheBoxesItMoves) {
     EXPECT_EQ(summary->Score, 8);
     EXPECT_EQ(summary->Questions, TRound::QuestionCount);
     EXPECT_TRUE(summary->Completed);
+    EXPECT_EQ(summary->Missed, (std::vector<int>{second, third}));
     EXPECT_EQ(session->Round(), nullptr);
     EXPECT_FALSE(session->Answer(0).Taken);
     EXPECT_FALSE(session->EndRound());
@@ -167,6 +169,26 @@ TEST_F(Session, ARoundStoppedEarlyOrWithNothingToAskEnds) {
 
     EXPECT_FALSE(session->StartRound(TRoundKind::rkWatch, TQuestionDrawer::TLetterSet()));
     EXPECT_EQ(session->Round(), nullptr);
+}
+
+// The user's own session tells what its keeping says both on standard error
+// and to whoever asked (the window), once each.
+TEST_F(Session, TheUsersSessionTellsItsNoticesOnStandardErrorAndToTheWindow) {
+    fs::create_directories(folder / "lirvane");
+    std::ofstream(folder / "lirvane" / "progress.txt") << "lirvane-progress 1\nalpha 2\nbeta 9\n";
+    const char* data = getenv("XDG_DATA_HOME");
+    const std::optional<std::string> saved = data ? std::optional<std::string>(data) : std::nullopt;
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    std::vector<std::string> told;
+    testing::internal::CaptureStderr();
+    const auto session = TPracticeSession::ForThisUser([&](const std::string& line) { told.push_back(line); });
+    const std::string stderrText = testing::internal::GetCapturedStderr();
+    if (saved) setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("progress.txt.damaged-"), std::string::npos) << told[0];
+    EXPECT_EQ(stderrText, told[0] + "\n");
+    EXPECT_EQ(session->Boxes().Box(0), 2);
 }
 
 const TLetterModel& Letter(int letter) {
