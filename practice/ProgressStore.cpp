@@ -76,8 +76,7 @@ TLetterBoxes TProgressStore::Load() {
     // file: the damaged one goes aside and the next start reads them.
     const int read = reading.LettersRead;
     if (SetAside("is damaged", read == 0 ? "starting afresh"
-                                         : "the " + std::to_string(read) + " of " +
-                                               std::to_string(alphabet::LetterCount) +
+                                         : std::to_string(read) + " of " + std::to_string(alphabet::LetterCount) +
                                                " letters read from it keep their boxes, the rest start afresh") &&
         read > 0)
         Save(reading.Boxes);

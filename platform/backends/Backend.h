@@ -68,6 +68,9 @@ public:
     // 32 x 32 (or any size) picture in 0xAARRGGBB words, top row first.
     virtual void SetIcon(const std::vector<std::uint32_t>& argb, int width, int height) = 0;
     virtual void SetMouseCapture(bool on) = 0;
+    // Takes the keyboard back, as a window does when a box over it closes
+    // (where no window manager hands it back, keys would go nowhere).
+    virtual void Activate() {}
 };
 
 class TBackend {

@@ -57,6 +57,11 @@ public:
     void Show() override { SDL_ShowWindow(window_); }
     void Hide() override { SDL_HideWindow(window_); }
     bool Visible() const override { return SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN; }
+    void Activate() override {
+        if (!Visible()) return;
+        SDL_RaiseWindow(window_);
+        SDL_SetWindowInputFocus(window_);
+    }
 
     void Present(const TSurface& buffer, const TRect& area) override {
         if (x11_ && x11_->PaletteVisual()) {

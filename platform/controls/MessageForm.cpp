@@ -214,6 +214,8 @@ void TMessageForm::Handle(const TInputEvent& e) {
 void TMessageForm::RunModal() {
     TBackend* backend = Backend();
     Show();
+    // The box has the keyboard while it is up; its owner gets it back after.
+    if (Window()) Window()->Activate();
     while (!done_ && backend) {
         PaintPending();
         Handle(backend->WaitEvent());
@@ -226,6 +228,7 @@ void RunMessageBox(const std::string& caption, const std::string& text, TMessage
     TMessageForm box(caption, text, icon);
     box.PlaceOver(parent);
     box.RunModal();
+    if (parent) parent->Activate();
 }
 
 }  // namespace platform
