@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "alphabet/Texts.h"
+#include "platform/controls/Tooltip.h"
 #include "platform/core/TimeSource.h"
 #include "tests/alphabet/AlphabetWindow.h"
 
@@ -282,6 +283,26 @@ TEST_F(Practice, ABeginnerIsInvitedUnderTheNameUntilTheFirstLetter) {
     EXPECT_EQ(Line(), "Нажми на букву или F1");
     Click(5);
     EXPECT_EQ(Line(), "");
+}
+
+// The pointer resting on a round button or the pencil says what it does
+// and its key.
+TEST_F(Practice, TheRoundButtonsAndThePencilSayWhatTheyDo) {
+    const std::pair<TControl*, const char*> buttons[] = {
+        {form->ListenButton, "F2"}, {form->WatchButton, "F3"}, {form->WriteButton, "F4"}};
+    for (const auto& [button, key] : buttons) {
+        const TPoint o = button->WindowOrigin();
+        Post(TEventKind::evMouseMove, Plus(o, button->Width() / 2, button->Height() / 2));
+        HandleQueued();
+        clock.Advance(TTooltip::HintPause);
+        HandleQueued();
+        ASSERT_NE(form->Tooltip(), nullptr);
+        EXPECT_EQ(form->Tooltip()->Showing(), button) << key;
+        EXPECT_EQ(form->Tooltip()->Caption().rfind(std::string(key) + ": ", 0), 0u) << form->Tooltip()->Caption();
+    }
+    Post(TEventKind::evMouseMove, Plus(ButtonOrigin(0), 14, 14));
+    HandleQueued();
+    EXPECT_EQ(form->Tooltip()->Showing(), nullptr) << "a letter has no tooltip";
 }
 
 TEST_F(Practice, ADamagedProgressFileIsToldInOneBoxAndItsGoodLinesKept) {
