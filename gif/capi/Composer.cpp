@@ -1,0 +1,144 @@
+#include "gif/capi/Composer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <new>
+
+#include "gif/GIFExtensions.h"
+#include "lirvane/gif.h"
+
+namespace gifface {
+
+namespace {
+
+// One pixel as red, green, blue, alpha bytes in memory.
+constexpr std::uint32_t Rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return r | (std::uint32_t{g} << 8) | (std::uint32_t{b} << 16) | 0xFF000000u;
+}
+
+// Of several control extensions the last one's disposal counts, as in the painter.
+int Disposal(const gif::TGIFSubImage& frame) {
+    int disposal = gif::dmNoDisposal;
+    const gif::TGIFExtensionList& extensions = frame.Extensions();
+    for (int i = 0; i < extensions.Count(); ++i)
+        if (auto* gce = dynamic_cast<const gif::TGIFGraphicControlExtension*>(extensions.GetExtension(i)))
+            disposal = gce->GetDisposal();
+    return disposal;
+}
+
+// The frame's colours as the engine renders them: its local table, else the
+// global one, else the first frame's local one; indices past the table black.
+// False when there are none.
+bool Colours(const gif::TGIFImage& image, const gif::TGIFSubImage& frame, std::array<std::uint32_t, 256>& out) {
+    const gif::TGIFColorMap* map = &frame.ColorMap();
+    if (map->Count() == 0) map = &image.ColorMap();
+    if (map->Count() == 0 && image.Images().Count() > 0) map = &image.Images().GetImage(0)->ColorMap();
+    if (map->Count() == 0) return false;
+    const gif::TGIFColor* c = map->Data();
+    const int count = std::min(map->Count(), 256);
+    for (int i = 0; i < count; ++i) out[i] = Rgba(c[i].Red, c[i].Green, c[i].Blue);
+    std::fill(out.begin() + count, out.end(), Rgba(0, 0, 0));
+    return true;
+}
+
+}  // namespace
+
+void TComposer::Reset(int width, int height) {
+    if (width != width_ || height != height_ || screen_.empty()) {
+        width_ = width;
+        height_ = height;
+        screen_.assign(static_cast<std::size_t>(width) * height, 0);
+    } else {
+        std::fill(screen_.begin(), screen_.end(), 0);
+    }
+    drawn_ = 0;
+    previousDisposal_ = gif::dmNoDisposal;
+    pending_ = TPending::None;
+}
+
+int TComposer::ComposeTo(const gif::TGIFImage& image, int index) {
+    if (index + 1 == drawn_) return LIRVANE_GIF_OK;
+    try {
+        if (index < drawn_ || screen_.size() != static_cast<std::size_t>(image.Width()) * image.Height())
+            Reset(image.Width(), image.Height());
+        while (drawn_ <= index) {
+            const int code = Step(image, drawn_);
+            if (code != LIRVANE_GIF_OK) {
+                // The steps before stay unknown to the next call: it starts again.
+                drawn_ = INT32_MAX;
+                return code;
+            }
+            ++drawn_;
+        }
+    } catch (const std::bad_alloc&) {
+        drawn_ = INT32_MAX;
+        return LIRVANE_GIF_OUT_OF_MEMORY;
+    }
+    return LIRVANE_GIF_OK;
+}
+
+void TComposer::Undo() {
+    const TArea& a = pendingArea_;
+    const int w = a.right - a.left;
+    for (int y = a.top; y < a.bottom; ++y) {
+        std::uint32_t* row = screen_.data() + static_cast<std::size_t>(y) * width_ + a.left;
+        if (pending_ == TPending::Clear)
+            std::memset(row, 0, static_cast<std::size_t>(w) * 4);
+        else
+            std::memcpy(row, saved_.data() + static_cast<std::size_t>(y - a.top) * w, static_cast<std::size_t>(w) * 4);
+    }
+    pending_ = TPending::None;
+}
+
+int TComposer::Step(const gif::TGIFImage& image, int index) {
+    const gif::TGIFSubImage& frame = *image.Images().GetImage(index);
+    // A frame of no pixels ends the painter's pass: nothing changes here.
+    if (frame.Empty()) return LIRVANE_GIF_OK;
+    const int disposal = Disposal(frame);
+    const int previous = previousDisposal_;
+    previousDisposal_ = disposal;
+    // Disposals 4 to 7 are not drawn, nor is a disposal-3 frame after one of them.
+    if (disposal > gif::dmPrevious || (disposal == gif::dmPrevious && previous > gif::dmPrevious))
+        return LIRVANE_GIF_OK;
+
+    std::array<std::uint32_t, 256> colours;
+    if (!Colours(image, frame, colours)) return LIRVANE_GIF_NO_COLOR_TABLE;
+    if (pending_ != TPending::None) Undo();
+    const TArea area{std::min(frame.Left(), width_), std::min(frame.Top(), height_),
+                     std::min(frame.Left() + frame.Width(), width_), std::min(frame.Top() + frame.Height(), height_)};
+    if (disposal == gif::dmPrevious) {
+        const int w = area.right - area.left;
+        saved_.resize(static_cast<std::size_t>(w) * (area.bottom - area.top));
+        for (int y = area.top; y < area.bottom; ++y)
+            std::memcpy(saved_.data() + static_cast<std::size_t>(y - area.top) * w,
+                        screen_.data() + static_cast<std::size_t>(y) * width_ + area.left,
+                        static_cast<std::size_t>(w) * 4);
+    }
+    Draw(frame, area, colours.data());
+    if (disposal == gif::dmBackground || disposal == gif::dmPrevious) {
+        pending_ = disposal == gif::dmBackground ? TPending::Clear : TPending::Restore;
+        pendingArea_ = area;
+    }
+    return LIRVANE_GIF_OK;
+}
+
+void TComposer::Draw(const gif::TGIFSubImage& frame, const TArea& area, const std::uint32_t* colours) {
+    const int frameWidth = frame.Width();
+    const int w = area.right - area.left;
+    const bool transparent = frame.HasTransparency;
+    const std::uint8_t key =
+        frame.ControlExtension ? static_cast<std::uint8_t>(frame.ControlExtension->GetTransparentColorIndex()) : 0;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const std::uint8_t* in = frame.PixelData() + static_cast<std::size_t>(y - frame.Top()) * frameWidth;
+        std::uint32_t* out = screen_.data() + static_cast<std::size_t>(y) * width_ + area.left;
+        if (!transparent) {
+            for (int x = 0; x < w; ++x) out[x] = colours[in[x]];
+        } else {
+            for (int x = 0; x < w; ++x)
+                if (in[x] != key) out[x] = colours[in[x]];
+        }
+    }
+}
+
+}  // namespace gifface
