@@ -114,7 +114,7 @@ int lirvane_gif_open_path(const char *path, const lirvane_gif_limits *limits, li
 /* Frees the handle and everything it handed out. Null is allowed. */
 void lirvane_gif_close(lirvane_gif *gif);
 
-/* The error that ended the load, or LIRVANE_GIF_OK; 
+/* The error that ended the load, or LIRVANE_GIF_OK;
  * LIRVANE_GIF_INVALID_ARGUMENT for a null handle. */
 int lirvane_gif_error(const lirvane_gif *gif);
 /* The error's full text, as the engine words it (with its numbers); "" when
@@ -242,12 +242,12 @@ int lirvane_gif_copy_indices(const lirvane_gif *gif, int index, uint8_t *buffer,
  * asking for the frames in order costs one frame each. It returns
  * LIRVANE_GIF_INVALID_ARGUMENT when gif or rgba is null,
  * LIRVANE_GIF_NO_SUCH_FRAME, LIRVANE_GIF_NO_COLOR_TABLE when a frame that
- * draws has no colours anywhere, LIRVANE_GIF_OUT_OF_MEMORY, or
- * LIRVANE_GIF_SCREEN_LIMIT when the screen is empty (0 wide or high). */
+ * draws has no colours anywhere, or LIRVANE_GIF_OUT_OF_MEMORY. A screen 0
+ * wide or high composes to nothing: LIRVANE_GIF_OK with *rgba null. */
 int lirvane_gif_compose(lirvane_gif *gif, int index, const uint8_t **rgba);
 /* The same written into the caller's rgba: height rows, stride bytes apart,
- * each width x 4 bytes. As above, and LIRVANE_GIF_BUFFER_TOO_SMALL when
- * stride is below width x 4. */
+ * each width x 4 bytes (nothing for an empty screen). As above, and
+ * LIRVANE_GIF_BUFFER_TOO_SMALL when stride is below width x 4. */
 int lirvane_gif_compose_into(lirvane_gif *gif, int index, uint8_t *rgba, size_t stride);
 
 /* The library's version as "major.minor.patch". Never null. */
