@@ -5,7 +5,9 @@
 // is never copied: one buffer of the screen's size and a frame's rectangle.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gif/GIFImage.h"
@@ -18,7 +20,7 @@ public:
     // last one drawn). A C face code; on success Screen() holds the picture.
     int ComposeTo(const gif::TGIFImage& image, int index);
     // Red, green, blue, alpha bytes, width x height pixels.
-    const std::uint8_t* Screen() const { return reinterpret_cast<const std::uint8_t*>(screen_.data()); }
+    const std::uint8_t* Screen() const { return reinterpret_cast<const std::uint8_t*>(screen_.get()); }
 
 private:
     enum class TPending { None, Clear, Restore };
@@ -29,15 +31,20 @@ private:
     void Reset(int width, int height);
     int Step(const gif::TGIFImage& image, int index);
     void Undo();
-    void Draw(const gif::TGIFSubImage& frame, const TArea& area, const std::uint32_t* colours);
+    void Clear();
+    void Draw(const gif::TGIFSubImage& frame, const TArea& area);
 
     int width_ = 0, height_ = 0;
     int drawn_ = 0;  // frames stepped through since the reset
     int previousDisposal_ = gif::dmNoDisposal;
-    std::vector<std::uint32_t> screen_;
+    std::unique_ptr<std::uint32_t[]> screen_;
+    std::size_t pixels_ = 0;
+    bool blank_ = true;  // the screen's memory not yet cleared: all transparent
     TPending pending_ = TPending::None;
     TArea pendingArea_;
     std::vector<std::uint32_t> saved_;  // the pending area's pixels before a disposal-3 frame
+    std::array<std::uint32_t, 256> colours_;  // the pixels of coloursOf_'s indices, made when it is set
+    const gif::TGIFColorMap* coloursOf_ = nullptr;
 };
 
 }  // namespace gifface

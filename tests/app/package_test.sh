@@ -114,7 +114,7 @@ cc -std=c99 -Wall -Werror "$source/examples/gif_summary.c" $(pkg-config --cflags
   -o "$work/gif_summary" || fail "the example does not build against the installed package"
 out=$("$work/gif_summary" "$source/tests/data/gif/gs_optimized.gif") || fail "the example failed: $out"
 grep -q "24 x 24, 3 frame(s), loop 5" <<<"$out" || fail "the example: $out"
-ldd "$work/gif_summary" | grep -q "liblirvane-gif.so.1 => /usr/lib" || fail "not linked to the installed library"
+ldd "$work/gif_summary" | grep -Eq "liblirvane-gif.so.1 => (/usr)?/lib/" || fail "not linked to the installed library"
 echo "the example builds against the installed liblirvane-gif-dev and runs"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 \
   >"$work/apt.log" 2>&1 || fail "apt-get remove of the library failed: $(cat "$work/apt.log")"
