@@ -320,6 +320,8 @@ TGIFImage::TGIFImage()
       Compression(GIFImageDefaultCompression),
       PainterPriority(GIFImageDefaultThreadPriority),
       AnimationSpeed(GIFImageDefaultAnimationSpeed),
+      MaxPixelBytes(GIFImageMaxPixelBytes),
+      MaxScreenBytes(GIFImageMaxScreenBytes),
       images_(std::make_unique<TGIFImageList>(this)),
       header_(std::make_unique<TGIFHeader>(this)) {
     // A new image is already as Clear leaves one, but for the header's
@@ -428,22 +430,22 @@ void TGIFImage::FixHeaderWidthHeight() {
 }
 
 void TGIFImage::ReservePixels(std::int64_t bytes) {
-    if (bytes > GIFImageMaxPixelBytes - pixelBytes_)
+    if (bytes > MaxPixelBytes - pixelBytes_)
         throw GIFException(GIFMessage(sPixelLimit, {platform::IntToStr(pixelBytes_ + bytes),
-                                                    platform::IntToStr(GIFImageMaxPixelBytes)}));
+                                                    platform::IntToStr(MaxPixelBytes)}));
     pixelBytes_ += bytes;
 }
 
-void CheckScreenBytes(std::int64_t width, std::int64_t height) {
+void CheckScreenBytes(const TGIFImage* image, std::int64_t width, std::int64_t height) {
+    const std::int64_t limit = image ? image->MaxScreenBytes : GIFImageMaxScreenBytes;
     // The image's bitmap (or the caller's canvas) and the painter's compose,
     // restore and background buffers, 32 bits a pixel each.
     constexpr std::int64_t kSurfaces = 4, kBytesPerPixel = 4;
     const std::int64_t bytes = kSurfaces * kBytesPerPixel * std::max<std::int64_t>(width, 0) *
                                std::max<std::int64_t>(height, 0);
-    if (bytes > GIFImageMaxScreenBytes)
+    if (bytes > limit)
         throw GIFException(GIFMessage(sScreenLimit, {platform::IntToStr(bytes), platform::IntToStr(width),
-                                                     platform::IntToStr(height),
-                                                     platform::IntToStr(GIFImageMaxScreenBytes)}));
+                                                     platform::IntToStr(height), platform::IntToStr(limit)}));
 }
 
 void TGIFImage::ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw) {

@@ -329,7 +329,7 @@ public:
 
     // Pixel buffer management. NewImage gives a zero-filled buffer of
     // width x height bytes (none when that is 0); it raises GIFException when
-    // the image would exceed GIFImageMaxPixelBytes and EOutOfMemory when the
+    // the image would exceed its MaxPixelBytes and EOutOfMemory when the
     // memory cannot be had.
     void NewImage();
     void FreeImage();
@@ -552,6 +552,13 @@ public:
     std::int32_t ForceFrame = -1;
     TColor BackgroundOverride = platform::clNone;
     TLZWPath DecoderPath = lpFast;
+    // This image's limits, taken from GIFImageMaxPixelBytes and
+    // GIFImageMaxScreenBytes at construction, so that images loaded on
+    // different threads can have limits of their own. MaxFrames 0: no limit;
+    // a file with more frames fails with GIFException, the frames before kept.
+    std::int64_t MaxPixelBytes;
+    std::int64_t MaxScreenBytes;
+    std::int32_t MaxFrames = 0;
     bool InDraw = false;
     bool PaletteLookupActive = false;
     platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;

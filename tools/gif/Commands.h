@@ -43,7 +43,16 @@ bool ParseColour(const std::string& text, platform::TColor& colour);
 bool ParseCount(const std::string& text, int& count);
 
 // info FILE [--pixels]: the file's structure and warnings as JSON on stdout.
+// info PATH... [--lines] [--pixels] [--jobs N]: the same for many files (folders
+// walked), one JSON line each with its "file", read on N threads (every core).
+// Through the library's C face.
 int InfoCommand(const std::vector<std::string>& args);
+
+// check PATH... [--jobs N]: every file loaded and every frame composed through
+// the library's C face on N threads; one line per file that failed, then a
+// table of files, frames, pixels, warnings and errors by kind. Exit 1 when a
+// file failed.
+int CheckCommand(const std::vector<std::string>& args);
 
 // render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]: one frame
 // drawn as the engine draws a still image, onto the logical screen filled

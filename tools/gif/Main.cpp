@@ -17,8 +17,14 @@ struct TCommand {
 };
 
 const TCommand kCommands[] = {
-    {"info", "info FILE [--pixels]", "structure, extensions and warnings of FILE as JSON (--pixels: each frame's indices)\n",
+    {"info", "info FILE [--pixels] | info PATH... [--lines] [--pixels] [--jobs N]",
+     "structure, extensions and warnings of FILE as JSON (--pixels: each frame's indices);\n"
+     "of many files (folders walked) as JSON lines, on N threads (every core)\n",
      giftool::InfoCommand},
+    {"check", "check PATH... [--jobs N]",
+     "loads every GIF (folders walked) and composes its frames on N threads; a line per\n"
+     "file that failed, then files, frames, pixels, warnings and errors by kind\n",
+     giftool::CheckCommand},
     {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]",
      "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
     {"frames", "frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]",
@@ -30,9 +36,9 @@ const TCommand kCommands[] = {
 };
 
 constexpr const char* kExitCodes =
-    "exit codes: 0 done, 1 the engine refused the file or its painter ended with an error,\n"
-    "2 no file to read (missing, unreadable, a folder), an output not written or bad\n"
-    "usage, 3 (play) no display to show a window on\n";
+    "exit codes: 0 done, 1 the engine refused the file (of many files: any of them) or its\n"
+    "painter ended with an error, 2 no file to read (missing, unreadable, a folder), an\n"
+    "output not written or bad usage, 3 (play) no display to show a window on\n";
 
 // Each line of text after indent.
 void PrintIndented(std::FILE* out, const char* indent, const std::string& text) {
