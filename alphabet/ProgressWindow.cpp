@@ -178,11 +178,11 @@ void TProgressWindow::PaintPast(TCanvas& canvas) {
     int most = 0;
     for (const auto& day : figures_.past) most = std::max(most, day.answers);
     // Guides at half and all: the bars' scale on the left, the line's on the right.
-    Text(canvas, 7, 0, clBlack);
     for (int half = 1; half <= 2; ++half) {
         const int y = base - (base - top) * half / 2;
         canvas.Brush = TBrush{kGuide, TBrushStyle::bsSolid};
-        canvas.FillRect(Rect(left, y, right, y + std::max(1, S(1)) ));
+        canvas.FillRect(Rect(left, y, right, y + std::max(1, S(1))));
+        Text(canvas, 7, 0, clBlack);
         const std::string percent = std::to_string(50 * half) + "%";
         canvas.TextOut(right + S(4), y - canvas.TextHeight(percent) / 2, percent);
         if (most > 0) {
