@@ -1,6 +1,7 @@
 // Practice in the window: "listen and find" asks with a letter's recording,
-// "watch and find" with its handwriting; the learner answers with a letter
-// button or key (Unit1.cpp hands the answer to the session). Here the round
+// "watch and find" with its handwriting, a review each item by its skill;
+// the learner answers with a letter button or key (Unit1.cpp hands the
+// answer to the session), or on the sheet (Writing.cpp). Here the round
 // is started and ended and what the session reports is drawn. The rules of
 // a round and the progress file are in practice/.
 #include "alphabet/Texts.h"
@@ -106,6 +107,7 @@ void TForm1::EndRound() {
     ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
     if (!summary.Completed) HideResult();
     SetPracticeCaptions();
+    ShowDue();
 }
 
 void TForm1::SetPracticeCaptions() {
@@ -116,15 +118,19 @@ void TForm1::SetPracticeCaptions() {
 }
 
 void TForm1::ShowBoxes() {
-    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetBox(Session().Boxes().Box(i));
+    // The skill of the question asked (or just answered).
+    const practice::TSkill skill = Round() != nullptr ? Round()->Skill() : practice::TSkill::skListen;
+    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetRecall(Session().Recall(i, skill));
 }
 
 void TForm1::AskQuestion() {
     const int q = Round()->Question();
-    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), Round()->Questions()));
+    if (Round()->Skill() == practice::TSkill::skWrite) return AskWriting(q);
+    EndWriting();  // after a review's question to write
     ShowName(QuestionLabel);
     ShowSound(-1);
-    if (Round()->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
+    if (Round()->Skill() == practice::TSkill::skListen) sound::SpeakLetter(q);
     else LoadAnimation(q);
 }
 
@@ -139,14 +145,14 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
     if (!answer.Taken) return;
     const int q = answer.Question;
     ShowBoxes();
-    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), Round()->Questions()));
     if (answer.Result == TAnswerResult::arTryAgain) {
         // The sign on the chosen button: its bar turns black until the
         // question is answered; then the question again.
         BoxBars[answer.Chosen]->MarkWrong();
         // A listening round's question is heard again at once; a watching
         // round's is silent, so a short sign says the answer was wrong.
-        if (Round()->Kind() == TRoundKind::rkListen) {
+        if (Round()->Skill() == practice::TSkill::skListen) {
             sound::SpeakLetter(q);
         } else {
             sound::PlayFeedback(sound::TFeedback::fbWrong);
@@ -163,6 +169,7 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
     LoadAnimation(q);
     sound::SpeakLetter(q);
     PauseTimer->SetEnabled(true);
+    ShowDue();
 }
 
 void TForm1::NextQuestion() {

@@ -19,6 +19,9 @@ const std::string KeysHelpText =
     "F3: «Смотри и найди»: найти букву, которую пишут.\n"
     "F4: «Напиши сам»: написать букву мышью (Backspace: стереть черту,\n"
     "Enter: проверить).\n"
+    "F8 или кнопка «К повторению»: «Повторение»: спросить то, что пора\n"
+    "повторить (услышать, увидеть, написать) и до 10 новых в день.\n"
+    "F9 или кнопка с графиком: окно прогресса (Esc, F9: закрыть).\n"
     "Esc: закончить упражнение.\n"
     "F1: эта подсказка.";
 
@@ -32,6 +35,19 @@ std::string MarkText(int mark) { return "Оценка: " + std::to_string(mark);
 std::string ScoreText(int score, int questions) {
     return std::to_string(score) + " / " + std::to_string(questions);
 }
+
+std::string DueText(int due) { return "К повторению: " + std::to_string(due); }
+
+const std::string ProgressCaption = "Прогресс";
+const std::string RecallHeading = "Что помнится сегодня: вероятность вспомнить, %";
+const std::string SkillRowNames[3] = {"Слушай", "Смотри", "Пиши"};
+const std::string ComingHeading = "К повторению в ближайшие 14 дней";
+const std::string TodayName = "сегодня";
+const std::string PastHeading = "Ответы за 30 дней";
+const std::string AnswersLegend = "ответов за день";
+const std::string FirstTryLegend = "верно с первой попытки, %";
+const std::string NoAnswersYet = "Ответов пока нет";
+const std::string NewItemName = "новая";
 
 // Standard Modern Greek as spoken today, checked against the phonetic
 // alphabet's own description of the language (A. Arvaniti, "Standard Modern

@@ -20,6 +20,23 @@ extern const std::string QuestionLabel;
 std::string MarkText(int mark);
 // "3 / 10": right answers out of the round's questions.
 std::string ScoreText(int score, int questions);
+// The review's button: "К повторению: 7".
+std::string DueText(int due);
+
+// The progress window: its caption; the heading of the letters' grid and its
+// rows (by skill: listen, watch, write); the headings of the two plots, the
+// name of today among the days, the plots' legends, and the legend's name
+// of a cell never asked.
+extern const std::string ProgressCaption;
+extern const std::string RecallHeading;
+extern const std::string SkillRowNames[3];
+extern const std::string ComingHeading;
+extern const std::string TodayName;
+extern const std::string PastHeading;
+extern const std::string AnswersLegend;
+extern const std::string FirstTryLegend;
+extern const std::string NoAnswersYet;
+extern const std::string NewItemName;
 
 // How the letter sounds in today's Greek: its sound in the phonetic
 // alphabet and the nearest Russian letters, with a word where Russian has no

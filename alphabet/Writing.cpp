@@ -1,7 +1,7 @@
 // Writing in the window: the writing panel becomes a sheet on which the
-// learner writes the shown letter; the session judges it (the rules are in
-// practice/StrokeJudge.h) and counts the mark for the letter's box like an
-// answer in a round. The way back to the animation is LetterView.cpp's.
+// learner writes the shown letter, or the letter a review asks; the session
+// judges it (the rules are in practice/StrokeJudge.h) and logs the mark as a
+// review of the letter's writing. The way back to the animation is LetterView.cpp's.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "platform/core/SysUtils.h"
@@ -47,6 +47,7 @@ void TForm1::StartWriting() {
     WritingSheet->Start(model->Letter(shownLetter_));
     GifImage->SetVisible(false);
     WritingSheet->SetVisible(true);
+    Session().StartWriting();
 }
 
 void TForm1::JudgeWriting() {
@@ -55,6 +56,8 @@ void TForm1::JudgeWriting() {
     WritingSheet->ShowJudgement(report.Judgement);
     ShowName(Utf8ToWin1251(MarkText(report.Judgement.Mark)), RUSSIAN_CHARSET);
     sound::PlayFeedback(report.Judgement.Right() ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
+    if (report.RoundAnswer) ShowWrittenAnswer(*report.RoundAnswer);
+    else ShowDue();
 }
 
 }  // namespace alphabet

@@ -42,8 +42,11 @@ public:
 
     // After each stroke is finished.
     std::function<void()> OnStrokeWritten;
+    // After the sheet is hidden, whoever hid it.
+    std::function<void()> OnHidden;
 
     void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
     void Paint(platform::TCanvas& canvas) override;
 
     // The colours of the results.

@@ -165,6 +165,17 @@ public:
         return false;
     }
 
+    bool WaitEventFor(TInputEvent& event, std::uint32_t ms) override {
+        const std::uint32_t start = SDL_GetTicks();
+        for (;;) {
+            const std::uint32_t passed = SDL_GetTicks() - start;
+            SDL_Event e;
+            // 0 is a time-out or a failure: either way no event.
+            if (passed > ms || !SDL_WaitEventTimeout(&e, static_cast<int>(ms - passed))) return false;
+            if (Translate(e, event)) return true;
+        }
+    }
+
     void Wake() override {
         SDL_Event e;
         SDL_zero(e);

@@ -238,7 +238,8 @@ TEST_F(Keyboard, F1ListsTheKeys) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, alphabet::KeysHelpCaption);
     EXPECT_EQ(boxes[0].icon, TMessageBoxIcon::mbiInformation);
-    for (const char* mentioned : {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F1"})
+    for (const char* mentioned :
+         {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F8", "F9", "F1"})
         EXPECT_NE(boxes[0].text.find(mentioned), std::string::npos) << mentioned;
 }
 

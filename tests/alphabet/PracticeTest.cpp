@@ -1,14 +1,16 @@
 // Practice in the window, in virtual time: a whole "listen and find" round
 // with right, once-wrong and twice-wrong answers (what is shown and played at
-// each step, the score and the box bars), a "watch and find" question that
-// names nothing before its answer, and the control and Escape that start and
-// end rounds. What answers do to the boxes and the progress file is the
-// session's (tests/practice/SessionTest.cpp); the window's data folder is a
-// scratch one all the same.
+// each step, the score and the bars of recall), a "watch and find" question
+// that names nothing before its answer, and the control and Escape that
+// start and end rounds. What answers do to the review log is the session's
+// (tests/practice/SessionTest.cpp); the window's data folder is a scratch one
+// all the same.
 #include <stdlib.h>
 
+#include "alphabet/RecallColour.h"
 #include "alphabet/Texts.h"
 #include "platform/core/TimeSource.h"
+#include "practice/Clock.h"
 #include "tests/alphabet/AlphabetWindow.h"
 
 using namespace platform;
@@ -20,10 +22,8 @@ class Practice : public AlphabetWindow {
 protected:
     void SetUp() override {
         SetTimeSource(&clock);
+        practice::SetWallClock(&wall);
         AlphabetWindow::SetUp();
-        const char* data = getenv("XDG_DATA_HOME");
-        savedData = data ? std::optional<std::string>(data) : std::nullopt;
-        setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
         // Not a GIF, and GIFs the engine refuses: "watch and find" would ask
         // them and meet the engine's error box.
         for (const char* refused : {"Gifs/8.gif", "Gifs/13.gif", "Gifs/14.gif"}) fs::remove(refused);
@@ -31,8 +31,7 @@ protected:
     }
     void TearDown() override {
         AlphabetWindow::TearDown();
-        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        practice::SetWallClock(nullptr);
         SetTimeSource(nullptr);
     }
     void PressKey(TKeyCode code) {
@@ -42,6 +41,7 @@ protected:
     }
     void Pause() {
         clock.Advance(alphabet::TForm1::PauseMs);
+        wall.Advance(std::chrono::milliseconds(alphabet::TForm1::PauseMs));
         HandleQueued();
     }
     std::string Name(int letter) const { return CharsetToUtf8(alphabet::LetterNames[letter], GREEK_CHARSET); }
@@ -50,6 +50,12 @@ protected:
     TColor Bar(int letter) const {
         const TPoint b = ButtonOrigin(letter);
         return Pixel(b.X + 14, b.Y + 31);
+    }
+    // The recall the bar under a button shows, checked against its colour.
+    double ShownRecall(int letter) const {
+        const double recall = form->BoxBars[letter]->Recall();
+        EXPECT_EQ(Bar(letter), alphabet::RecallColour(recall)) << letter;
+        return recall;
     }
     // The one recording started since the last look, as a letter; -1 for none.
     int HeardLetter() {
@@ -61,15 +67,15 @@ protected:
     }
 
     TVirtualClock clock{1000};
-    std::optional<std::string> savedData;
+    // The learner's clock, moving with the pauses.
+    practice::TVirtualWallClock wall{std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours(9)};
 };
 
 TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
-    practice::TLetterBoxes expected;  // a first start: all in the first box
-    PressKey(vkF1 + 1);
+    PressKey(vkF1 + 1);  // a first start: every letter new
     ASSERT_NE(form->Round(), nullptr);
     EXPECT_EQ(Score(), "0 / 10");
-    EXPECT_EQ(Bar(0), alphabet::TBoxBar::BoxColour(1));
+    EXPECT_EQ(Bar(0), alphabet::RecallColour(0));
 
     // 1: right at the first try.
     int q = HeardLetter();
@@ -79,8 +85,8 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(LabelText(*Label()), Name(q));
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
-    expected.Promote(q);
-    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(2));
+    const double right = ShownRecall(q);
+    EXPECT_GT(right, 0.9);
     // An answer during the pause is not taken.
     Click((q + 1) % 24);
     EXPECT_EQ(HeardLetter(), -1);
@@ -102,8 +108,8 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(LabelText(*Label()), Name(q));
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
-    expected.SendBack(q);
-    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(1));
+    const double secondTry = ShownRecall(q);
+    EXPECT_LT(secondTry, right);
     EXPECT_NE(Bar(wrong), clBlack);
     Pause();
 
@@ -117,8 +123,8 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(ButtonShows(q), "pressed");
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
-    expected.SendBack(q);
-    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(1));
+    EXPECT_LT(ShownRecall(q), 0.8);
+    EXPECT_LT(ShownRecall(q), secondTry);
     Pause();
     EXPECT_EQ(ButtonShows(q), "released");
 
@@ -134,14 +140,13 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
         HandleQueued();
         EXPECT_EQ(LabelText(*Label()), Name(q));
         EXPECT_EQ(HeardLetter(), q);
-        expected.Promote(q);
         Pause();
     }
     // The round is over; the result and the boxes stay.
     EXPECT_EQ(form->Round(), nullptr);
     EXPECT_EQ(Score(), "8 / 10");
     EXPECT_EQ(HeardLetter(), -1);
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), alphabet::TBoxBar::BoxColour(expected.Box(i))) << i;
+    for (int i = 0; i < 24; ++i) ShownRecall(i);
     // Outside a round a click is a click again, and the boxes go.
     Click(5);
     EXPECT_EQ(LabelText(*Label()), Name(5));
