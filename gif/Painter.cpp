@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "gif/GIFModel.h"
 #include "gif/Tiling.h"
 #include "platform/core/TimeSource.h"
 #include "platform/graphics/Handles.h"
@@ -26,8 +27,9 @@ constexpr TColor kWindowColor = platform::RGB(255, 255, 255);
 
 // The colour a cleared area takes when there is no snapshot to copy from.
 TColor ComputeClearColor(TGIFImage& image) {
-    if (image.BackgroundOverride != platform::clNone) return image.BackgroundOverride;
-    if (image.ColorMap().Count() >= 1) return image.BackgroundColor();
+    const TInternal<TGIFImage> internal(image);
+    if (internal.BackgroundOverride() != platform::clNone) return internal.BackgroundOverride();
+    if (image.ColorMap().Count() >= 1) return internal.BackgroundColor();
     return kWindowColor;
 }
 
@@ -329,7 +331,7 @@ void TGIFPainter::ClearFrameArea(TGIFSubImage& frame) {
         clear(frame.ScaleRect(whole));
         return;
     }
-    TGIFImage* image = frame.Image();
+    TGIFImage* image = Internal(frame).Image();
     ForEachTile(whole, frame.Left(), frame.Top(), image ? image->Width() : 0, image ? image->Height() : 0,
                 [&](int x, int y) { clear(platform::Bounds(x, y, frame.Width(), frame.Height())); });
 }
@@ -384,7 +386,7 @@ void TGIFPainter::DoPaintFrame() {
     platform::HPALETTE replaced = nullptr;
     bool paletteSelected = false;
     if (dest) {
-        platform::HPALETTE palette = frame.GetPalette();
+        platform::HPALETTE palette = Internal(frame).GetPalette();
         replaced = dest->SelectPalette(palette ? palette : platform::SystemPalette16(), false);
         dest->RealizePalette();
         paletteSelected = true;
