@@ -65,9 +65,33 @@ private:
     bool FirstFramePainted() const { return firstFramePainted_; }
     bool IsAsync() const { return PaintOptions.Contains(goAsync); }
 
+    // Where a play stands between frames: the passes left (-1 for ever), the
+    // frame each pass starts from, whether the looping extension has been
+    // counted, and the wait's timing (WaitForFrame).
+    struct TPlay {
+        std::int32_t passesLeft = 1;
+        int passStart = 0;
+        bool loopSeen = false;
+        std::int32_t nextDelay = 0;
+        std::uint32_t lastTime = 0;
+        std::int32_t oldDelay = 0;
+    };
+
     // The frame loop: the thread body of an asynchronous painter, called
-    // directly for a synchronous one.
+    // directly for a synchronous one. Plays from frame 0, again after each
+    // restart, and keeps the error that ends it.
     void Execute() override;
+    // One play from frame 0: passes over the frames as the looping
+    // extension and the draw options ask.
+    void Play();
+    // Waits for, paints and announces the frame at activeImage_ and moves on
+    // to the next; false when the pass ends here.
+    bool PlayFrame(TPlay& play);
+    // The frame's disposal (currentDisposal_), and the loop count and pass
+    // start from the first looping extension of the play.
+    void ReadFrameExtensions(int frameIndex, TPlay& play);
+    // The wait after the frame, in hundredths of a second.
+    std::int32_t FrameDelay(int frameIndex) const;
     // The two ways of painting the current frame (GUI thread): straight onto
     // the target, or composed with the disposal methods.
     void DoPaint();
