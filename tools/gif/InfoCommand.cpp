@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "gif/GIFImage.h"
-#include "platform/core/Streams.h"
 #include "tools/gif/Commands.h"
 
 namespace giftool {
@@ -101,25 +100,12 @@ json Frame(const gif::TGIFSubImage& frame, bool withPixels) {
 }  // namespace
 
 int InfoCommand(const std::vector<std::string>& args) {
-    std::string path;
-    bool withPixels = false;
-    for (const auto& a : args) {
-        if (a == "--pixels")
-            withPixels = true;
-        else if (path.empty())
-            path = a;
-        else {
-            std::fprintf(stderr, "lirvane-gif info: unexpected argument '%s'\n", a.c_str());
-            return kExitCannotOpen;
-        }
-    }
-    if (path.empty()) {
-        std::fprintf(stderr, "usage: lirvane-gif info FILE [--pixels]\n");
+    TArguments parsed;
+    if (!ParseArguments("info", args, parsed, true)) return kExitCannotOpen;
+    if (parsed.positional.empty()) {
+        std::fprintf(stderr, "usage: lirvane-gif %s\n", Synopsis("info").c_str());
         return kExitCannotOpen;
     }
-
-    const std::unique_ptr<platform::TFileStream> stream = OpenInput("info", path);
-    if (!stream) return kExitCannotOpen;
 
     gif::TGIFImage image;
     json warnings = json::array();
@@ -127,11 +113,7 @@ int InfoCommand(const std::vector<std::string>& args) {
         warnings.push_back({{"sender", sender->ClassName()}, {"message", message}});
     };
     std::string error;
-    try {
-        image.LoadFromStream(*stream);
-    } catch (const std::exception& e) {
-        error = ErrorText(e);
-    }
+    if (const int code = ReadInput("info", parsed.positional[0], image, error); code != kExitOk) return code;
 
     json out;
     out["screen"] = {{"width", image.Width()}, {"height", image.Height()}};
@@ -139,7 +121,7 @@ int InfoCommand(const std::vector<std::string>& args) {
     out["backgroundIndex"] = image.BackgroundColorIndex();
     out["aspectRatio"] = image.AspectRatio();
     json frames = json::array();
-    for (int i = 0; i < image.Images().Count(); ++i) frames.push_back(Frame(*image.Images().GetImage(i), withPixels));
+    for (int i = 0; i < image.Images().Count(); ++i) frames.push_back(Frame(*image.Images().GetImage(i), parsed.pixels));
     out["frames"] = frames;
     out["warnings"] = warnings;
     if (!error.empty()) out["error"] = error;
