@@ -63,6 +63,7 @@
 
 #include "gif/GIFImage.h"
 #include "gif/GIFInternal.h"
+#include "gif/GIFModel.h"
 #include "gif/GIFMessages.h"
 #include "gif/LZWDecoder.h"
 
@@ -180,7 +181,7 @@ void TGIFImageList::LoadFromStream(TStream& stream, TObject* parent) {
         }
         if (image->MaxFrames > 0 && Count() >= image->MaxFrames)
             throw GIFException(GIFMessage(sFrameLimit, {platform::IntToStr(image->MaxFrames)}));
-        auto frame = std::make_unique<TGIFSubImage>(image);
+        std::unique_ptr<TGIFSubImage> frame(new TGIFSubImage(image));
         frame->LoadFromStream(stream);
         Add(frame.release());
         const auto clamp = [](std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, INT32_MAX)); };

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "gif/GIFModel.h"
 #include "gif/capi/Face.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"

@@ -15,8 +15,6 @@ namespace giftool {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lirvane-gif check PATH... [--jobs N]\n";
-
 struct TChecked {
     std::string fault;  // the line for a file that failed, else empty
     int error = LIRVANE_GIF_OK;
@@ -68,24 +66,12 @@ void PrintKinds(const char* title, const std::map<int, std::int64_t>& kinds) {
 }  // namespace
 
 int CheckCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> paths;
-    int jobs = CoreCount();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--jobs") {
-            if (i + 1 == args.size() || !ParseCount(args[i + 1], jobs) || jobs < 1) {
-                std::fprintf(stderr, "lirvane-gif check: --jobs wants a number from 1\n%s", kUsage);
-                return kExitCannotOpen;
-            }
-            ++i;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            std::fprintf(stderr, "lirvane-gif check: unexpected argument '%s'\n%s", args[i].c_str(), kUsage);
-            return kExitCannotOpen;
-        } else {
-            paths.push_back(args[i]);
-        }
-    }
+    TArguments parsed;
+    if (!ParseArguments("check", args, parsed, true)) return kExitCannotOpen;
+    const std::vector<std::string>& paths = parsed.positional;
+    const int jobs = parsed.jobs > 0 ? parsed.jobs : CoreCount();
     if (paths.empty()) {
-        std::fprintf(stderr, "%s", kUsage);
+        std::fprintf(stderr, "usage: lirvane-gif %s\n", Synopsis("check").c_str());
         return kExitCannotOpen;
     }
     const std::vector<std::string> inputs = CollectInputs(paths);

@@ -18,9 +18,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kUsage = "usage: lirvane-gif info FILE [--pixels]\n"
-                               "       lirvane-gif info PATH... [--lines] [--pixels] [--jobs N]\n";
-
 std::string Hex(const std::uint8_t* data, std::size_t size) {
     static const char digits[] = "0123456789abcdef";
     std::string out(size * 2, '0');
@@ -172,34 +169,16 @@ int InfoLines(const std::vector<std::string>& paths, bool withPixels, int jobs) 
 }  // namespace
 
 int InfoCommand(const std::vector<std::string>& args) {
-    std::vector<std::string> paths;
-    bool withPixels = false, lines = false;
-    int jobs = CoreCount();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--pixels") {
-            withPixels = true;
-        } else if (a == "--lines") {
-            lines = true;
-        } else if (a == "--jobs") {
-            if (i + 1 == args.size() || !ParseCount(args[i + 1], jobs) || jobs < 1) {
-                std::fprintf(stderr, "lirvane-gif info: --jobs wants a number from 1\n%s", kUsage);
-                return kExitCannotOpen;
-            }
-            ++i;
-            lines = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            std::fprintf(stderr, "lirvane-gif info: unexpected argument '%s'\n", a.c_str());
-            return kExitCannotOpen;
-        } else {
-            paths.push_back(a);
-        }
-    }
+    TArguments parsed;
+    if (!ParseArguments("info", args, parsed, true)) return kExitCannotOpen;
+    const std::vector<std::string>& paths = parsed.positional;
+    const bool withPixels = parsed.pixels;
+    const int jobs = parsed.jobs > 0 ? parsed.jobs : CoreCount();
     if (paths.empty()) {
-        std::fprintf(stderr, "%s", kUsage);
+        std::fprintf(stderr, "usage: lirvane-gif %s\n", Synopsis("info").c_str());
         return kExitCannotOpen;
     }
-    if (lines || paths.size() > 1) return InfoLines(paths, withPixels, jobs);
+    if (parsed.lines || paths.size() > 1) return InfoLines(paths, withPixels, jobs);
 
     lirvane_gif* gif = nullptr;
     std::string failure;

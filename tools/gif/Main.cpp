@@ -9,27 +9,25 @@
 
 namespace {
 
+// The commands; their arguments are in the table of Arguments.cpp.
 struct TCommand {
     const char* name;
-    const char* synopsis;
     const char* description;  // lines, each ending in a newline
     int (*run)(const std::vector<std::string>& args);
 };
 
 const TCommand kCommands[] = {
-    {"info", "info FILE [--pixels] | info PATH... [--lines] [--pixels] [--jobs N]",
+    {"info",
      "structure, extensions and warnings of FILE as JSON (--pixels: each frame's indices);\n"
      "of many files (folders walked) as JSON lines, on N threads (every core)\n",
      giftool::InfoCommand},
-    {"check", "check PATH... [--jobs N]",
+    {"check",
      "loads every GIF (folders walked) and composes its frames on N threads; a line per\n"
      "file that failed, then files, frames, pixels, warnings and errors by kind\n",
      giftool::CheckCommand},
-    {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]",
-     "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
-    {"frames", "frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]",
-     "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::FramesCommand},
-    {"play", "play FILE",
+    {"render", "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
+    {"frames", "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::FramesCommand},
+    {"play",
      "plays FILE in a window in real time; Space pauses and resumes, + and - change\n"
      "the speed, R restarts, the right arrow shows the next frame, Escape ends\n",
      giftool::StartPlayProgram},
@@ -53,7 +51,7 @@ void Usage(std::FILE* out) {
     std::fprintf(out, "usage: lirvane-gif COMMAND ARGS...   (COMMAND --help for one command)\n"
                       "       lirvane-gif --help | --version\ncommands:\n");
     for (const TCommand& c : kCommands) {
-        std::fprintf(out, "  %s\n", c.synopsis);
+        std::fprintf(out, "  %s\n", giftool::Synopsis(c.name).c_str());
         PrintIndented(out, "      ", c.description);
     }
     std::fprintf(out, "%s", kExitCodes);
@@ -79,7 +77,7 @@ int main(int argc, char** argv) {
     for (const TCommand& c : kCommands) {
         if (name != c.name) continue;
         if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-            std::printf("usage: lirvane-gif %s\n", c.synopsis);
+            std::printf("usage: lirvane-gif %s\n", giftool::Synopsis(c.name).c_str());
             PrintIndented(stdout, "  ", c.description);
             std::printf("%s", kExitCodes);
             return giftool::kExitOk;
