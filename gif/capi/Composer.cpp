@@ -125,6 +125,10 @@ int TComposer::Step(const gif::TGIFImage& image, int index) {
     blank_ = false;
     const TArea area{std::min(frame.Left(), width_), std::min(frame.Top(), height_),
                      std::min(frame.Left() + frame.Width(), width_), std::min(frame.Top() + frame.Height(), height_)};
+    // A frame wholly past the screen's edge draws nothing and keeps nothing:
+    // a load that failed leaves the screen as the header said, not grown to
+    // the frames read (and the screen stops growing at 65535).
+    if (area.left == area.right || area.top == area.bottom) return LIRVANE_GIF_OK;
     if (disposal == gif::dmPrevious) {
         const int w = area.right - area.left;
         saved_.resize(static_cast<std::size_t>(w) * (area.bottom - area.top));

@@ -28,7 +28,7 @@ libraries=
 remove_package() {
   [ -z "$installed" ] || apt-get remove -y -o DPkg::Lock::Timeout=120 lirvane >/dev/null 2>&1 || true
   [ -z "$libraries" ] ||
-    apt-get remove -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 >/dev/null 2>&1 || true
+    apt-get purge -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 >/dev/null 2>&1 || true
 }
 trap 'cleanup; remove_package' EXIT
 
@@ -114,8 +114,11 @@ cc -std=c99 -Wall -Werror "$source/examples/gif_summary.c" $(pkg-config --cflags
   -o "$work/gif_summary" || fail "the example does not build against the installed package"
 out=$("$work/gif_summary" "$source/tests/data/gif/gs_optimized.gif") || fail "the example failed: $out"
 grep -q "24 x 24, 3 frame(s), loop 5" <<<"$out" || fail "the example: $out"
-ldd "$work/gif_summary" | grep -Eq "liblirvane-gif.so.1 => (/usr)?/lib/" || fail "not linked to the installed library"
+linked=$(ldd "$work/gif_summary" | sed -n 's/^[[:space:]]*liblirvane-gif\.so\.1 => \([^ ]*\) .*/\1/p')
+installed_library=$(dpkg -L liblirvane-gif1 | grep '/liblirvane-gif\.so\.1$')
+[ -n "$linked" ] && [ "$(realpath "$linked")" = "$(realpath "$installed_library")" ] \
+  || fail "not linked to the installed library $installed_library: $(ldd "$work/gif_summary")"
 echo "the example builds against the installed liblirvane-gif-dev and runs"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 \
-  >"$work/apt.log" 2>&1 || fail "apt-get remove of the library failed: $(cat "$work/apt.log")"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 \
+  >"$work/apt.log" 2>&1 || fail "apt-get purge of the library failed: $(cat "$work/apt.log")"
 libraries=
