@@ -66,7 +66,7 @@ struct TCommandArguments {
 };
 
 const TCommandArguments kCommandArguments[] = {
-    {"info", {"PATH..."}, {"--lines", "--pixels", "--jobs"}},
+    {"info", {"FILE..."}, {"--lines", "--pixels", "--jobs"}},
     {"check", {"PATH..."}, {"--jobs"}},
     {"render", {"FILE", "OUT.png"}, {"--frame", "--dither", "--canvas"}},
     {"frames", {"FILE", "OUTDIR"}, {"--canvas", "--passes"}},

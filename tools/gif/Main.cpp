@@ -18,8 +18,8 @@ struct TCommand {
 
 const TCommand kCommands[] = {
     {"info",
-     "structure, extensions and warnings of FILE as JSON (--pixels: each frame's indices);\n"
-     "of many files (folders walked) as JSON lines, on N threads (every core)\n",
+     "structure, extensions and warnings of one FILE as JSON (--pixels: each frame's indices);\n"
+     "of many files or folders (walked) as JSON lines, on N threads (every core)\n",
      giftool::InfoCommand},
     {"check",
      "loads every GIF (folders walked) and composes its frames on N threads; a line per\n"
