@@ -20,6 +20,7 @@ constexpr int kFocusMargin = 3;
 constexpr int kButtonFocusMargin = 2;
 constexpr int kRowLength = 12;
 constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4, vkF6 = vkF1 + 5;
+constexpr TKeyCode vkF8 = vkF1 + 7, vkF9 = vkF1 + 8;
 
 }  // namespace
 
@@ -34,8 +35,10 @@ int TForm1::KeyLetter(const TKeyPress& key) const {
 
 std::vector<TControl*> TForm1::FocusOrder() const {
     std::vector<TControl*> order(LetterImages.begin(), LetterImages.end());
-    for (TControl* c : {static_cast<TControl*>(ListenButton), static_cast<TControl*>(WatchButton),
-                        static_cast<TControl*>(WriteButton), static_cast<TControl*>(GifImage)})
+    // Below the letters, row by row: each button at its left, then the one at its right.
+    for (TControl* c : {static_cast<TControl*>(ListenButton), static_cast<TControl*>(ProgressButton),
+                        static_cast<TControl*>(WatchButton), static_cast<TControl*>(WriteButton),
+                        static_cast<TControl*>(ReviewButton), static_cast<TControl*>(GifImage)})
         if (c != nullptr) order.push_back(c);
     return order;
 }
@@ -64,6 +67,8 @@ void TForm1::CommandKey(const TKeyPress& key) {
     case vkF2: StartRound(practice::TRoundKind::rkListen); break;
     case vkF3: StartRound(practice::TRoundKind::rkWatch); break;
     case vkF4: StartWriting(); break;
+    case vkF8: StartReview(); break;
+    case vkF9: ToggleProgress(); break;
     case vkEscape: EndRound(); break;
     case vkF1:
         if (TBackend* backend = Backend())

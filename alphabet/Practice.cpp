@@ -1,6 +1,7 @@
 // Practice in the window: "listen and find" asks with a letter's recording,
-// "watch and find" with its handwriting; the learner answers with a letter
-// button or key (Unit1.cpp hands the answer to the session). Here the round
+// "watch and find" with its handwriting, a review each item by its skill;
+// the learner answers with a letter button or key (Unit1.cpp hands the
+// answer to the session), or on the sheet (Writing.cpp). Here the round
 // is started and ended and what the session reports is drawn. The rules of
 // a round and the progress file are in practice/.
 #include "alphabet/Texts.h"
@@ -27,7 +28,7 @@ constexpr TRect kWatchButton{8, 144, 8 + 110, 144 + 24};
 constexpr TPoint kScore{124, 131};
 // Under each button, in the 11 pixels before the next row.
 constexpr int kBarGap = 2, kBarHeight = 3;
-// A round with at least this many of ten found at once ends with "good".
+// A round with at least this many in ten found at once ends with "good".
 constexpr int kGoodScore = 8;
 
 }  // namespace
@@ -131,6 +132,7 @@ void TForm1::EndRound() {
     HideResult();
     ShowName(shownLetter_ >= 0 ? LetterNames[shownLetter_] : FirstLabel());
     ShowSound(shownLetter_);
+    ShowDue();
 }
 
 void TForm1::ShowRoundEnd(const practice::TRoundSummary& summary) {
@@ -139,7 +141,9 @@ void TForm1::ShowRoundEnd(const practice::TRoundSummary& summary) {
     ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
     ShowName(RoundEndText(summary.Score, summary.Questions), UTF8_CHARSET);
     ShowRemark(MissedText(summary.Missed));
-    sound::PlayFeedback(summary.Score >= kGoodScore ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
+    const bool good = summary.Score * 10 >= kGoodScore * summary.Questions;
+    sound::PlayFeedback(good ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
+    ShowDue();
 }
 
 void TForm1::SetPracticeCaptions() {
@@ -150,15 +154,19 @@ void TForm1::SetPracticeCaptions() {
 }
 
 void TForm1::ShowBoxes() {
-    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetBox(Session().Boxes().Box(i));
+    // The skill of the question asked (or just answered).
+    const practice::TSkill skill = Round() != nullptr ? Round()->Skill() : practice::TSkill::skListen;
+    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetRecall(Session().Recall(i, skill));
 }
 
 void TForm1::AskQuestion() {
     const int q = Round()->Question();
-    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), Round()->Questions()));
+    if (Round()->Skill() == practice::TSkill::skWrite) return AskWriting(q);
+    EndWriting();  // after a review's question to write
     ShowName(QuestionLabel);
     ShowSound(-1);
-    if (Round()->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
+    if (Round()->Skill() == practice::TSkill::skListen) sound::SpeakLetter(q);
     else LoadAnimation(q);
 }
 
@@ -166,8 +174,9 @@ void TForm1::RepeatQuestion() {
     const TRound& round = *Round();
     // Answered: the panel shows the letter asked; it writes it again.
     if (round.Waiting()) return ReplayAnimation();
-    if (round.Kind() == TRoundKind::rkListen) sound::SpeakLetter(round.Question());
-    else LoadAnimation(round.Question());
+    // A letter to write is asked by its name and its recording.
+    if (round.Skill() == practice::TSkill::skWatch) LoadAnimation(round.Question());
+    else sound::SpeakLetter(round.Question());
 }
 
 void TForm1::ReleaseMissed() {
@@ -181,7 +190,7 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
     if (!answer.Taken) return;
     const int q = answer.Question;
     ShowBoxes();
-    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), Round()->Questions()));
     if (answer.Result == TAnswerResult::arTryAgain) {
         // The sign on the chosen button: its bar turns black until the
         // question is answered; then the question again.
@@ -189,7 +198,7 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
         ShowRemark(WrongAnswerText(answer.Chosen));
         // A listening round's question is heard again at once; a watching
         // round's is silent, so a short sign says the answer was wrong.
-        if (Round()->Kind() == TRoundKind::rkListen) {
+        if (Round()->Skill() == practice::TSkill::skListen) {
             sound::SpeakLetter(q);
         } else {
             sound::PlayFeedback(sound::TFeedback::fbWrong);
@@ -206,6 +215,7 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
     LoadAnimation(q);
     sound::SpeakLetter(q);
     PauseTimer->SetEnabled(true);
+    ShowDue();
 }
 
 void TForm1::NextQuestion() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "practice/Boxes.h"
+#include "alphabet/RecallColour.h"
 
 namespace alphabet {
 
@@ -80,15 +80,9 @@ TBoxBar::TBoxBar(TComponent* owner) : TGraphicControl(owner) {
     SetEnabled(false);  // the mouse goes to the button above, never here
 }
 
-TColor TBoxBar::BoxColour(int box) {
-    static constexpr TColor colours[] = {RGB(0xC8, 0x28, 0x28), RGB(0xE8, 0x78, 0x20), RGB(0xE0, 0xC0, 0x20),
-                                         RGB(0x90, 0xC8, 0x30), RGB(0x20, 0x98, 0x40)};
-    return colours[std::clamp(box, practice::FirstBox, practice::TopBox) - practice::FirstBox];
-}
-
-void TBoxBar::SetBox(int box) {
-    if (box == box_ && !wrong_) return;
-    box_ = box;
+void TBoxBar::SetRecall(double recall) {
+    if (recall == recall_ && !wrong_) return;
+    recall_ = recall;
     wrong_ = false;
     Invalidate();
 }
@@ -99,7 +93,7 @@ void TBoxBar::MarkWrong() {
 }
 
 void TBoxBar::Paint(TCanvas& canvas) {
-    canvas.Brush = TBrush{wrong_ ? clBlack : BoxColour(box_), TBrushStyle::bsSolid};
+    canvas.Brush = TBrush{wrong_ ? clBlack : RecallColour(recall_), TBrushStyle::bsSolid};
     canvas.FillRect(ClientRect());
 }
 

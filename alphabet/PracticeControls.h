@@ -33,22 +33,22 @@ public:
     void Paint(platform::TCanvas& canvas) override;
 };
 
-// Box 1 to 5 in colours from red (new) to green (known).
+// A letter's recall today in its colour, red (new, forgotten) to green
+// (known): RecallColour.h.
 class TBoxBar : public platform::TGraphicControl {
 public:
     explicit TBoxBar(platform::TComponent* owner);
     std::string ClassName() const override { return "TBoxBar"; }
-    // Shows the box's colour (and ends the wrong answer's mark).
-    void SetBox(int box);
-    int Box() const { return box_; }
-    // The sign of a wrong answer on this letter: black until SetBox.
+    // Shows the recall's colour (and ends the wrong answer's mark).
+    void SetRecall(double recall);
+    double Recall() const { return recall_; }
+    // The sign of a wrong answer on this letter: black until SetRecall.
     void MarkWrong();
     bool MarkedWrong() const { return wrong_; }
     void Paint(platform::TCanvas& canvas) override;
-    static platform::TColor BoxColour(int box);
 
 private:
-    int box_ = 1;
+    double recall_ = 0;
     bool wrong_ = false;
 };
 

@@ -14,14 +14,18 @@ const std::string KeysHelpText =
     "(A B G D E Z H U I K L M N J O P R S T Y F X C V, сигма ещё и W), сама греческая буква, "
     "строчная или заглавная, или щелчок по ней левой кнопкой мыши.\n"
     "Tab, Shift+Tab: рамка по кнопкам окна слева направо, сверху вниз: буквы, «Слушай и найди», "
-    "«Смотри и найди», карандаш, панель. Стрелки: рамка по буквам. Пробел, Enter: нажать кнопку в рамке.\n"
+    "кнопка с графиком, «Смотри и найди», карандаш, «К повторению», панель. Стрелки: рамка по "
+    "буквам. Пробел, Enter: нажать кнопку в рамке.\n"
     "F5, щелчок по панели «Написание» или Пробел на ней: написать букву ещё раз; в упражнении: "
     "повторить вопрос; на листе: показать, как она пишется.\n"
     "F6: показать или скрыть, как звучит буква (под её названием).\n"
     "F2: «Слушай и найди»: найти букву, которую слышно. F3: «Смотри и найди»: найти букву, "
     "которую пишут. Esc: закончить упражнение.\n"
-    "Полоска под буквой в упражнении: как хорошо её знаешь, от красной (новая) через оранжевую, "
-    "жёлтую и салатовую до зелёной; чёрная: эту букву выбрали не так.\n"
+    "F8 или кнопка «К повторению»: «Повторение»: спросить то, что пора повторить (услышать, "
+    "увидеть, написать), и до 10 новых в день. F9 или кнопка с графиком: окно прогресса "
+    "(Esc, F9: закрыть).\n"
+    "Полоска под буквой: как хорошо она помнится сегодня, от красной (новая, забыта) до зелёной "
+    "(знаешь); чёрная: эту букву выбрали не так.\n"
     "F4 или карандаш: «Напиши сам» на листе. Сначала заглавная, затем строчная (у сигмы: Σ, затем "
     "σ и ς), левой кнопкой мыши, каждая черта одним движением, в порядке и в направлении, как в "
     "анимации. Правая кнопка мыши или Backspace: стереть последнюю черту. Enter: проверить сразу. "
@@ -36,6 +40,8 @@ const std::string StopCaption = "Стоп";
 const std::string ListenHint = "F2: услышишь букву — найди её";
 const std::string WatchHint = "F3: букву напишут — найди её";
 const std::string WriteHint = "F4: напиши показанную букву сам";
+const std::string ReviewHint = "F8: повтори то, что пора повторить";
+const std::string ProgressHint = "F9: как идут дела";
 const std::string QuestionLabel = "?";
 
 std::string MarkText(int mark, int letter, bool formsInOrder) {
@@ -89,7 +95,7 @@ std::string SheetHeading(int letter, int strokes) {
     return text + " · " + std::to_string(strokes) + " " + word;
 }
 
-const std::string ProgressNoticeCaption = "Прогресс";
+const std::string ProgressNoticeCaption = "Файл прогресса";
 
 std::string ProgressNoticeText(const std::vector<std::string>& lines) {
     std::string text = "С сохранённым прогрессом вот что:\n";
@@ -97,6 +103,19 @@ std::string ProgressNoticeText(const std::vector<std::string>& lines) {
         text += "\n" + (line.starts_with("lirvane: ") ? line.substr(9) : line);
     return text;
 }
+
+std::string DueText(int due) { return "К повторению: " + std::to_string(due); }
+
+const std::string ProgressCaption = "Прогресс";
+const std::string RecallHeading = "Что помнится сегодня: вероятность вспомнить, %";
+const std::string SkillRowNames[3] = {"Слушай", "Смотри", "Пиши"};
+const std::string ComingHeading = "К повторению в ближайшие 14 дней";
+const std::string TodayName = "сегодня";
+const std::string PastHeading = "Ответы за 30 дней";
+const std::string AnswersLegend = "ответов за день";
+const std::string FirstTryLegend = "верно с первой попытки, %";
+const std::string NoAnswersYet = "Ответов пока нет";
+const std::string NewItemName = "новая";
 
 // Standard Modern Greek as spoken today, checked against the phonetic
 // alphabet's own description of the language (A. Arvaniti, "Standard Modern

@@ -15,10 +15,12 @@ extern const std::string KeysHelpText;
 extern const std::string ListenCaption;
 extern const std::string WatchCaption;
 extern const std::string StopCaption;
-// What the pointer resting on the round buttons and the pencil shows.
+// What the pointer resting on the round buttons, the pencil and the chart shows.
 extern const std::string ListenHint;
 extern const std::string WatchHint;
 extern const std::string WriteHint;
+extern const std::string ReviewHint;
+extern const std::string ProgressHint;
 // The name label while a question waits for its answer.
 extern const std::string QuestionLabel;
 // The mark of a written letter, in the name label: "Оценка: 4"; with the
@@ -26,6 +28,23 @@ extern const std::string QuestionLabel;
 std::string MarkText(int mark, int letter = -1, bool formsInOrder = true);
 // "3 / 10": right answers out of the round's questions.
 std::string ScoreText(int score, int questions);
+// The review's button: "К повторению: 7".
+std::string DueText(int due);
+
+// The progress window: its caption; the heading of the letters' grid and its
+// rows (by skill: listen, watch, write); the headings of the two plots, the
+// name of today among the days, the plots' legends, and the legend's name
+// of a cell never asked.
+extern const std::string ProgressCaption;
+extern const std::string RecallHeading;
+extern const std::string SkillRowNames[3];
+extern const std::string ComingHeading;
+extern const std::string TodayName;
+extern const std::string PastHeading;
+extern const std::string AnswersLegend;
+extern const std::string FirstTryLegend;
+extern const std::string NoAnswersYet;
+extern const std::string NewItemName;
 
 // The line under the name (UTF-8), where the window speaks to the learner:
 // before the first letter; when the pencil has no letter; when F4 comes

@@ -128,6 +128,7 @@ void TForm1::FormCreate(TObject*) {
     CreateSoundLine();
     CreatePracticeControls();
     CreateWritingControls();
+    CreateReviewControls();
 }
 
 const std::string& TForm1::FirstLabel() { return kLabelText; }

@@ -11,6 +11,7 @@
 
 #include "alphabet/FocusFrame.h"
 #include "alphabet/PracticeControls.h"
+#include "alphabet/ProgressWindow.h"
 #include "alphabet/WritingSheet.h"
 #include "platform/controls/Timer.h"
 #include "practice/Session.h"
@@ -30,13 +31,16 @@ namespace alphabet {
 //                   reach a letter (PressLetter, ClickLetter);
 //   Keyboard.cpp    what a key means: a letter, or a command;
 //   Writing.cpp     writing on the sheet;
+//   Review.cpp      the review and the progress window: started, opened;
 //   Practice.cpp    rounds in the window;
+//   ReviewView.cpp  how the review shows: the count of what is due, a
+//                   question to write;
 //   LetterView.cpp  how a letter shows: its name, its button's picture, its
 //                   animation, and the panel back from the sheet to it;
 //   SoundLine.cpp   the line that says how the letter sounds.
-// The practice itself (boxes, progress file, rounds, what a written letter's
-// mark does) is the session's (practice/Session.h); the rooms that count
-// answers reach it through Session().
+// The practice itself (the review log, rounds, what a written letter's mark
+// counts for, what is due) is the session's (practice/Session.h); the rooms
+// that count answers reach it through Session().
 class TForm1 : public platform::TForm {
 public:
     explicit TForm1(platform::TComponent* owner);
@@ -134,6 +138,29 @@ public:
     // that brought them.
     platform::TTimer* NoticeTimer = nullptr;
 
+    // Review: F8 or ReviewButton, which reads how many items are due ("К
+    // повторению: 7"), starts "Повторение": the items due now and new ones
+    // (practice/ReviewQueue.h), each asked by its skill: heard and found,
+    // watched and found, or written on the sheet, which then opens for it
+    // (leaving the sheet ends the review). Again, it stops. (Review.cpp)
+    void StartReview();
+    // F9 or ProgressButton: the progress window, opened with today's
+    // numbers, or closed. (Review.cpp)
+    void ToggleProgress();
+    // Below the practice control and above the score, the only room the
+    // described layout leaves.
+    TPushButton* ReviewButton = nullptr;
+    TPushButton* ProgressButton = nullptr;
+    // Owned by the application once made, at its first opening.
+    TProgressWindow* ProgressWindow = nullptr;
+    // Counts what is due once the window is up (the progress is read then,
+    // not before it shows), and again whenever the count can grow by itself.
+    platform::TTimer* DueTimer = nullptr;
+    // A written answer's judgement stays longer than a chosen one's before
+    // the next question.
+    platform::TTimer* WrittenPauseTimer = nullptr;
+    static constexpr std::uint32_t WrittenPauseMs = 3000;
+
 private:
     enum class TButtonLook { blReleased, blPressed };
 
@@ -164,6 +191,12 @@ private:
     void ReplayOverSheet();
     void BackToSheet();
 
+    // --- Review.cpp
+    void CreateReviewControls();
+    // Draws what a written answer to a review's question did: the bars, the
+    // score; the next question after the pause.
+    void ShowWrittenAnswer(const practice::TAnswerReport& answer);
+
     // --- Practice.cpp
     void CreatePracticeControls();
     void AskQuestion();
@@ -182,6 +215,17 @@ private:
     void SetPracticeCaptions();
     // Hides the box bars a finished round left showing.
     void HideResult();
+
+    // --- ReviewView.cpp
+    // The count on ReviewButton ("Стоп" while a review runs), the timer set
+    // for its next change, the progress window's numbers while it shows.
+    void ShowDue();
+    // The letters a round can ask in each skill here: every one heard; one
+    // watched when its animation exists; one written when the model has it.
+    practice::TSkillLetters AskableLetters() const;
+    // A review's question to write: the letter named and heard, the sheet
+    // open for it.
+    void AskWriting(int letter);
 
     // --- LetterView.cpp
     // The name label's text, in the code page it is written in: Greek for a

@@ -1,7 +1,7 @@
 // Writing in the window: the writing panel becomes a sheet on which the
-// learner writes the shown letter; the session judges it (the rules are in
-// practice/StrokeJudge.h) and counts the mark for the letter's box like an
-// answer in a round. The way back to the animation is LetterView.cpp's.
+// learner writes the shown letter, or the letter a review asks; the session
+// judges it (the rules are in practice/StrokeJudge.h) and logs the mark as a
+// review of the letter's writing. The way back to the animation is LetterView.cpp's.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "gif/GIFImage.h"
@@ -59,6 +59,7 @@ void TForm1::StartWriting() {
     GifImage->SetVisible(false);
     WritingSheet->SetVisible(true);
     WriteButton->SetDown(true);
+    Session().StartWriting();
 }
 
 void TForm1::JudgeWriting() {
@@ -68,6 +69,8 @@ void TForm1::JudgeWriting() {
     const practice::TJudgement& j = report.Judgement;
     ShowName(MarkText(j.Mark, shownLetter_, j.FormsInOrder), UTF8_CHARSET);
     sound::PlayFeedback(j.Right() ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
+    if (report.RoundAnswer) ShowWrittenAnswer(*report.RoundAnswer);
+    else ShowDue();
 }
 
 void TForm1::ReplayOverSheet() {

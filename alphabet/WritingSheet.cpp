@@ -45,6 +45,12 @@ TColor TWritingSheet::ResultColour(TStrokeResult result) {
     }
 }
 
+void TWritingSheet::SetVisible(bool visible) {
+    const bool hiding = Visible() && !visible;
+    TGraphicControl::SetVisible(visible);
+    if (hiding && OnHidden) OnHidden();
+}
+
 void TWritingSheet::SetBounds(int left, int top, int width, int height) {
     TGraphicControl::SetBounds(left, top, width, height);
     if (sheet_.Width() != width || sheet_.Height() != height) {

@@ -49,8 +49,11 @@ public:
     // When a judgement is dropped: a new try begun after it, or a stroke
     // taken back.
     std::function<void()> OnJudgementDropped;
+    // After the sheet is hidden, whoever hid it.
+    std::function<void()> OnHidden;
 
     void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
     void Paint(platform::TCanvas& canvas) override;
 
     // The colours of the results.

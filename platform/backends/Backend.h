@@ -83,6 +83,9 @@ public:
     virtual TInputEvent WaitEvent() = 0;
     // The next event if one is waiting.
     virtual bool PollEvent(TInputEvent& event) = 0;
+    // The next event within ms milliseconds (0: only the one waiting now);
+    // false when none came. Wake ends the wait as an event (evWake).
+    virtual bool WaitEventFor(TInputEvent& event, std::uint32_t ms) = 0;
     // Wakes WaitEvent; callable from any thread.
     virtual void Wake() = 0;
     // Modal box with one OK button; false when no box could be shown.

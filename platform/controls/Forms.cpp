@@ -19,6 +19,13 @@ TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHe
     return {std::max(0, (desktop.Width() - windowWidth) / 2), std::max(0, (desktop.Height() - windowHeight) / 2)};
 }
 
+TPoint CenteredOver(const TRect& area, const TRect& desktop, int windowWidth, int windowHeight) {
+    const int left = area.Left + (area.Width() - windowWidth) / 2;
+    const int top = area.Top + (area.Height() - windowHeight) / 2;
+    return {std::clamp(left, desktop.Left, std::max(desktop.Left, desktop.Right - windowWidth)),
+            std::clamp(top, desktop.Top, std::max(desktop.Top, desktop.Bottom - windowHeight))};
+}
+
 int TDensityScaling::Apply(int value) const { return Active() ? MulDiv(value, numerator, denominator) : value; }
 
 int TDensityScaling::Unapply(int value) const {
@@ -123,10 +130,10 @@ void TForm::SetVisible(bool visible) {
         }
     }
     // Centred once, when first shown; afterwards the window stays where the user puts it.
-    const bool centre = Position == TPosition::poDesktopCenter && !centred_;
+    const bool centre = Position != TPosition::poDesigned && !centred_;
     if (centre) {
         centred_ = true;
-        const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
+        const TPoint p = PlacedPosition();
         SetBounds(p.X, p.Y, Width(), Height());
     }
     InvalidateRect(ClientRect());
@@ -136,13 +143,24 @@ void TForm::SetVisible(bool visible) {
         if (centre) {
             // Desktops may place a window anew when it is mapped, and some tell
             // the frame size only then: the position is given once more.
-            const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
+            const TPoint p = PlacedPosition();
             SetBounds(p.X, p.Y, Width(), Height());
             window_->SetPosition(Left(), Top());
         }
         Present();
     }
     shown_ = true;
+}
+
+TPoint TForm::PlacedPosition() const {
+    const TRect desktop = DisplayInfo().desktop;
+    const TForm* main = Application.MainForm();
+    if (Position == TPosition::poMainFormCenter && main && main != this && main->Visible() && main->Window()) {
+        const TPoint at = main->Window()->Position();
+        return CenteredOver(Bounds(at.X, at.Y, main->FrameWidth(), main->FrameHeight()), desktop, FrameWidth(),
+                            FrameHeight());
+    }
+    return DesktopCenterPosition(desktop, FrameWidth(), FrameHeight());
 }
 
 void TForm::Close() {

@@ -124,11 +124,8 @@ void TMessageForm::PlaceOver(TBackendWindow* owner) {
         const TPoint at = owner->Position();
         area = Bounds(at.X, at.Y, form->FrameWidth(), form->FrameHeight());
     }
-    int left = area.Left + (area.Width() - FrameWidth()) / 2;
-    int top = area.Top + (area.Height() - FrameHeight()) / 2;
-    left = std::clamp(left, desktop.Left, std::max(desktop.Left, desktop.Right - FrameWidth()));
-    top = std::clamp(top, desktop.Top, std::max(desktop.Top, desktop.Bottom - FrameHeight()));
-    SetBounds(left, top, Width(), Height());
+    const TPoint p = CenteredOver(area, desktop, FrameWidth(), FrameHeight());
+    SetBounds(p.X, p.Y, Width(), Height());
 }
 
 void TMessageForm::PaintWindow(TCanvas& canvas) {

@@ -176,8 +176,8 @@ TEST_F(Keyboard, TheFocusFrameWrapsAroundTheRowsAndSpaceAndEnterPressIt) {
 }
 
 // Tab takes the frame over every button of the window, left to right and
-// top to bottom: the two rows of letters, the round buttons, the pencil, the
-// panel; then round again. Enter on the pencil opens the sheet; Space on the
+// top to bottom: the two rows of letters; "listen and find" and the chart;
+// "watch and find" and the pencil; the review; the panel; then round again. Enter on the pencil opens the sheet; Space on the
 // panel writes the letter again.
 TEST_F(Keyboard, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
     const auto framed = [&] { return form->Focused() < 0 ? nullptr : form->FocusOrder().at(form->Focused()); };
@@ -192,7 +192,8 @@ TEST_F(Keyboard, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
         Press(vkTab);
         EXPECT_EQ(form->FocusedLetter(), i);
     }
-    const TControl* rest[] = {form->ListenButton, form->WatchButton, form->WriteButton, form->GifImage};
+    const TControl* rest[] = {form->ListenButton, form->ProgressButton, form->WatchButton,
+                              form->WriteButton,  form->ReviewButton,   form->GifImage};
     for (const TControl* c : rest) {
         Press(vkTab);
         EXPECT_EQ(framed(), c);
@@ -281,7 +282,8 @@ TEST_F(Keyboard, F1ListsTheKeys) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, alphabet::KeysHelpCaption);
     EXPECT_EQ(boxes[0].icon, TMessageBoxIcon::mbiInformation);
-    for (const char* mentioned : {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F1"})
+    for (const char* mentioned :
+         {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F8", "F9", "F1"})
         EXPECT_NE(boxes[0].text.find(mentioned), std::string::npos) << mentioned;
 }
 

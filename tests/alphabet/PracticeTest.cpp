@@ -1,19 +1,22 @@
 // Practice in the window, in virtual time: a whole "listen and find" round
 // with right, once-wrong and twice-wrong answers (what is shown and played at
-// each step, the score and the box bars) and its summary, a "watch and find"
-// question that names nothing before its answer, the question asked again,
-// F4 refused, the control and Escape that start and end rounds (a stopped
-// round leaving nothing), the invitation before the first letter and the box
-// that tells of a damaged progress file. What answers do to the boxes and the progress file is the
-// session's (tests/practice/SessionTest.cpp); the window's data folder is a
-// scratch one all the same.
+// each step, the score and the bars of recall) and its summary, a "watch and
+// find" question that names nothing before its answer, the question asked
+// again, F4 refused, the control and Escape that start and end rounds (a
+// stopped round leaving nothing), the invitation before the first letter,
+// the tooltips and the box that tells of a damaged progress file. What
+// answers do to the review log is the session's
+// (tests/practice/SessionTest.cpp); the window's data folder is a scratch one
+// all the same.
 #include <stdlib.h>
 
 #include <fstream>
 
+#include "alphabet/RecallColour.h"
 #include "alphabet/Texts.h"
 #include "platform/controls/Tooltip.h"
 #include "platform/core/TimeSource.h"
+#include "practice/Clock.h"
 #include "tests/alphabet/AlphabetWindow.h"
 
 using namespace platform;
@@ -25,10 +28,8 @@ class Practice : public AlphabetWindow {
 protected:
     void SetUp() override {
         SetTimeSource(&clock);
+        practice::SetWallClock(&wall);
         AlphabetWindow::SetUp();
-        const char* data = getenv("XDG_DATA_HOME");
-        savedData = data ? std::optional<std::string>(data) : std::nullopt;
-        setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
         // Not a GIF, and GIFs the engine refuses: "watch and find" would ask
         // them and meet the engine's error box.
         for (const char* refused : {"Gifs/8.gif", "Gifs/13.gif", "Gifs/14.gif"}) fs::remove(refused);
@@ -36,8 +37,7 @@ protected:
     }
     void TearDown() override {
         AlphabetWindow::TearDown();
-        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
+        practice::SetWallClock(nullptr);
         SetTimeSource(nullptr);
     }
     void PressKey(TKeyCode code) {
@@ -47,6 +47,7 @@ protected:
     }
     void Pause() {
         clock.Advance(alphabet::TForm1::PauseMs);
+        wall.Advance(std::chrono::milliseconds(alphabet::TForm1::PauseMs));
         HandleQueued();
     }
     std::string Name(int letter) const { return CharsetToUtf8(alphabet::LetterNames[letter], GREEK_CHARSET); }
@@ -58,6 +59,12 @@ protected:
         const TPoint b = ButtonOrigin(letter);
         return Pixel(b.X + 14, b.Y + 31);
     }
+    // The recall the bar under a button shows, checked against its colour.
+    double ShownRecall(int letter) const {
+        const double recall = form->BoxBars[letter]->Recall();
+        EXPECT_EQ(Bar(letter), alphabet::RecallColour(recall)) << letter;
+        return recall;
+    }
     // The one recording started since the last look, as a letter; -1 for none.
     int HeardLetter() {
         const auto sounds = NewSounds();
@@ -68,15 +75,15 @@ protected:
     }
 
     TVirtualClock clock{1000};
-    std::optional<std::string> savedData;
+    // The learner's clock, moving with the pauses.
+    practice::TVirtualWallClock wall{std::chrono::sys_days{std::chrono::year{2025} / 3 / 14} + std::chrono::hours(9)};
 };
 
 TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
-    practice::TLetterBoxes expected;  // a first start: all in the first box
-    PressKey(vkF1 + 1);
+    PressKey(vkF1 + 1);  // a first start: every letter new
     ASSERT_NE(form->Round(), nullptr);
     EXPECT_EQ(Score(), "0 / 10");
-    EXPECT_EQ(Bar(0), alphabet::TBoxBar::BoxColour(1));
+    EXPECT_EQ(Bar(0), alphabet::RecallColour(0));
 
     // 1: right at the first try.
     int q = HeardLetter();
@@ -86,8 +93,8 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(LabelText(*Label()), Name(q));
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
-    expected.Promote(q);
-    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(2));
+    const double right = ShownRecall(q);
+    EXPECT_GT(right, 0.9);
     // An answer during the pause is not taken.
     Click((q + 1) % 24);
     EXPECT_EQ(HeardLetter(), -1);
@@ -111,8 +118,8 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(LabelText(*Label()), Name(q));
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
-    expected.SendBack(q);
-    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(1));
+    const double secondTry = ShownRecall(q);
+    EXPECT_LT(secondTry, right);
     EXPECT_NE(Bar(wrong), clBlack);
     Pause();
 
@@ -128,8 +135,8 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(ButtonShows(q), "pressed");
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(Score(), "1 / 10");
-    expected.SendBack(q);
-    EXPECT_EQ(Bar(q), alphabet::TBoxBar::BoxColour(1));
+    EXPECT_LT(ShownRecall(q), 0.8);
+    EXPECT_LT(ShownRecall(q), secondTry);
     Pause();
     EXPECT_EQ(ButtonShows(q), "released");
 
@@ -145,7 +152,6 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
         HandleQueued();
         EXPECT_EQ(LabelText(*Label()), Name(q));
         EXPECT_EQ(HeardLetter(), q);
-        expected.Promote(q);
         Pause();
     }
     // The round is over and says so; the result and the boxes stay.
@@ -155,7 +161,7 @@ TEST_F(Practice, AListenAndFindRoundFromItsFirstQuestionToItsResult) {
     EXPECT_EQ(Line(), "Не сразу: " + Forms(second).substr(0, Forms(second).find(',')) + ", " +
                           Forms(third).substr(0, Forms(third).find(',')));
     EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_GOOD"});
-    for (int i = 0; i < 24; ++i) EXPECT_EQ(Bar(i), alphabet::TBoxBar::BoxColour(expected.Box(i))) << i;
+    for (int i = 0; i < 24; ++i) ShownRecall(i);
     // Outside a round a click is a click again, and the boxes go.
     Click(5);
     EXPECT_EQ(LabelText(*Label()), Name(5));
@@ -247,7 +253,7 @@ TEST_F(Practice, TheQuestionIsAskedAgainByF5AClickAndSpaceOnThePanel) {
     Post(TEventKind::evMouseUp, Plus(kPanel, 50, 50));
     HandleQueued();
     EXPECT_EQ(HeardLetter(), q);
-    for (int i = 0; i < 28; ++i) PressKey(vkTab);  // the panel is last in Tab's order
+    for (int i = 0; i < 30; ++i) PressKey(vkTab);  // the panel is last in Tab's order
     PressKey(vkSpace);
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(form->GifImage->Picture().Graphic(), before) << "not the animation of before";
@@ -285,11 +291,12 @@ TEST_F(Practice, ABeginnerIsInvitedUnderTheNameUntilTheFirstLetter) {
     EXPECT_EQ(Line(), "");
 }
 
-// The pointer resting on a round button or the pencil says what it does
-// and its key.
+// The pointer resting on a round button, the pencil or the chart says what
+// it does and its key.
 TEST_F(Practice, TheRoundButtonsAndThePencilSayWhatTheyDo) {
-    const std::pair<TControl*, const char*> buttons[] = {
-        {form->ListenButton, "F2"}, {form->WatchButton, "F3"}, {form->WriteButton, "F4"}};
+    const std::pair<TControl*, const char*> buttons[] = {{form->ListenButton, "F2"}, {form->WatchButton, "F3"},
+                                                         {form->WriteButton, "F4"},  {form->ReviewButton, "F8"},
+                                                         {form->ProgressButton, "F9"}};
     for (const auto& [button, key] : buttons) {
         const TPoint o = button->WindowOrigin();
         Post(TEventKind::evMouseMove, Plus(o, button->Width() / 2, button->Height() / 2));
@@ -312,9 +319,9 @@ TEST_F(Practice, ADamagedProgressFileIsToldInOneBoxAndItsGoodLinesKept) {
     ASSERT_NE(form->Round(), nullptr);
     const auto boxes = NewBoxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("Прогресс: ", 0), 0u) << boxes[0];
+    EXPECT_EQ(boxes[0].rfind("Файл прогресса: ", 0), 0u) << boxes[0];
     EXPECT_NE(boxes[0].find("progress.txt.damaged-"), std::string::npos) << boxes[0];
-    EXPECT_EQ(Bar(0), alphabet::TBoxBar::BoxColour(4));
+    EXPECT_GT(form->BoxBars[0]->Recall(), form->BoxBars[1]->Recall()) << "alpha's good line kept";
     for (int n = 0; n < 3; ++n) {
         Click(form->Round()->Question());
         Pause();

@@ -145,9 +145,10 @@ label_area "$work/label.png"
 if [ -n "${LIRVANE_SCREENSHOT:-}" ]; then cp "$work/summary.png" "$LIRVANE_SCREENSHOT"; fi
 echo "round: answered to its end and its summary shown"
 
-# Tab over the 24 letters and the two round buttons to the pencil; Enter.
+# Tab over the 24 letters, "listen and find", the chart and "watch and find"
+# to the pencil; Enter.
 panel "$work/before_sheet.png"
-for i in $(seq 1 27); do key Tab; done
+for i in $(seq 1 28); do key Tab; done
 key Return
 sheet() { panel "$work/sheet.png" && [ "$(convert "$work/sheet.png" -format '%[pixel:p{2,2}]' info:)" = "srgb(251,248,238)" ]; }
 wait_for 5 sheet || fail "Enter on the pencil reached by Tab did not open the sheet"

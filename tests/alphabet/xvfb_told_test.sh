@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Told in the window: F1's box is titled "Клавиши" in both the ICCCM and the
 # UTF-8 name; with a progress file one line of which is bad, the first round
-# shows one box (titled "Прогресс") naming the copy set aside, standard error
+# shows one box (titled "Файл прогресса") naming the copy set aside, standard error
 # has the same line once, the good line's letter keeps its box in the new
 # file, and no further box comes for the rest of the run.
 #
@@ -45,7 +45,7 @@ one_box "Клавиши"
 echo "F1: one box, titled Клавиши in WM_NAME and _NET_WM_NAME"
 
 xdotool key --window "$wid" F2
-one_box "Прогресс"
+one_box "Файл прогресса"
 grep -qx 'alpha 4' "$folder/progress.txt" || fail "alpha's box was not kept: $(cat "$folder/progress.txt")"
 # The rest of the run: answers, a round stopped and another: no box again.
 for key in a b a b; do
@@ -55,7 +55,7 @@ done
 xdotool key --window "$wid" Escape
 xdotool key --window "$wid" F2
 sleep 2
-[ -z "$(boxes "Прогресс")" ] || fail "the progress box came again"
+[ -z "$(boxes "Файл прогресса")" ] || fail "the progress box came again"
 [ "$(grep -c 'progress.txt.damaged-' "$work/stderr")" -eq 1 ] || fail "standard error: $(cat "$work/stderr")"
 ls "$folder"/progress.txt.damaged-* >/dev/null || fail "no copy of the damaged file kept"
 echo "damaged progress: one box, one line on standard error, the copy kept, alpha's box in the new file"
