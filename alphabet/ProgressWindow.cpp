@@ -30,6 +30,8 @@ constexpr int kComingHeading = 136, kComingTop = 170, kComingBase = 232, kComing
 constexpr int kPastHeading = 258, kPastTop = 284, kPastBase = 370, kPastPitch = 17, kPastBar = 11;
 constexpr int kPastLegend = 394;
 
+constexpr TKeyCode vkF9 = vkF1 + 8;
+
 constexpr TColor kAxis = RGB(0x80, 0x80, 0x80);
 constexpr TColor kGuide = RGB(0xB8, 0xB4, 0xAC);
 constexpr TColor kNewCell = clWhite;
@@ -47,7 +49,7 @@ TProgressWindow::TProgressWindow(TComponent* owner) : TForm(owner) {
     SetCaption(ProgressCaption);
     SetClientSize(DesignWidth, DesignHeight);
     OnKeyDown = [this](TObject*, const TKeyPress& key) {
-        if (key.key == vkEscape || key.key == vkF1 + 8) Close();
+        if (key.key == vkEscape || key.key == vkF9) Close();
     };
     ScaleForDensity(kDesignPixelsPerInch);
 }

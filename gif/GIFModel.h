@@ -105,7 +105,6 @@ public:
     bool Optimized() const { return map_.Optimized(); }
     void SetOptimized(bool sorted) const { map_.SetOptimized(sorted); }
     void Clear() const { map_.Clear(); }
-    void LoadFromStream(TStream& stream, int count) const { map_.LoadFromStream(stream, count); }
     void SetCapacity(int size) const { map_.SetCapacity(size); }
     int IndexOf(TColor color) const { return map_.IndexOf(color); }
     int Add(TColor color) const { return map_.Add(color); }
@@ -114,11 +113,8 @@ public:
     TColor GetColor(int index) const { return map_.GetColor(index); }
     void SetColor(int index, TColor color) const { map_.SetColor(index, color); }
     void ImportPalette(platform::HPALETTE palette) const { map_.ImportPalette(palette); }
-    void ImportColorMap(const TGIFColor* entries, int count) const { map_.ImportColorMap(entries, count); }
-    void ImportColorTable(const void* table, int count) const { map_.ImportColorTable(table, count); }
     void ImportDIBColors(platform::TCanvas* dc) const { map_.ImportDIBColors(dc); }
     platform::HPALETTE ExportPalette() const { return map_.ExportPalette(); }
-    void Assign(const TGIFColorMap& source) const { map_.Assign(source); }
     int BitsPerPixel() const { return map_.BitsPerPixel(); }
 
 private:
@@ -130,17 +126,9 @@ class TInternal<TGIFList> {
 public:
     explicit TInternal(TGIFList& list) : list_(list) {}
     TGIFItem* GetItem(int index) const { return list_.GetItem(index); }
-    void SetItem(int index, TGIFItem* item) const { list_.SetItem(index, item); }
     int Add(TGIFItem* item) const { return list_.Add(item); }
-    void Insert(int index, TGIFItem* item) const { list_.Insert(index, item); }
     void Delete(int index) const { list_.Delete(index); }
     int Remove(TGIFItem* item) const { return list_.Remove(item); }
-    void Clear() const { list_.Clear(); }
-    void Exchange(int index1, int index2) const { list_.Exchange(index1, index2); }
-    void Move(int curIndex, int newIndex) const { list_.Move(curIndex, newIndex); }
-    TGIFItem* First() const { return list_.First(); }
-    TGIFItem* Last() const { return list_.Last(); }
-    void LoadFromStream(TStream& stream, TObject* parent) const { list_.LoadFromStream(stream, parent); }
 
 private:
     TGIFList& list_;
@@ -154,17 +142,12 @@ public:
     static TGIFSubImage* NewFrame(TGIFImage* image) { return new TGIFSubImage(image); }
     TGIFImage* Image() const { return frame_.Image(); }
     TImageDescriptor& Descriptor() const { return frame_.Descriptor(); }
-    TGIFLocalColorMap& LocalColorMap() const { return *frame_.colorMap_; }
     int GetBounds(int index) const { return frame_.GetBounds(index); }
     void SetBounds(int index, int value) const { frame_.SetBounds(index, value); }
     void DoSetBounds(int left, int top, int width, int height) const { frame_.DoSetBounds(left, top, width, height); }
     platform::TRect GetBoundsRect() const { return frame_.GetBoundsRect(); }
     void SetBoundsRect(const platform::TRect& rect) const { frame_.SetBoundsRect(rect); }
-    platform::TRect GetClientRect() const { return frame_.GetClientRect(); }
     void SetInterlaced(bool value) const { frame_.SetInterlaced(value); }
-    TGIFVersion GetVersion() const { return frame_.GetVersion(); }
-    int BitsPerPixel() const { return frame_.BitsPerPixel(); }
-    void Clear() const { frame_.Clear(); }
     void NewImage() const { frame_.NewImage(); }
     void FreeImage() const { frame_.FreeImage(); }
     void LoadFromStream(TStream& stream) const { frame_.LoadFromStream(stream); }
@@ -194,7 +177,6 @@ public:
     explicit TInternal(TGIFImage& image) : image_(image) {}
     TGIFHeader& Header() const { return image_.Header(); }
     void Clear() const { image_.Clear(); }
-    bool IsTransparent() const { return image_.IsTransparent(); }
     TGIFVersion GetVersion() const { return image_.GetVersion(); }
     int BitsPerPixel() const { return image_.BitsPerPixel(); }
     void SetBackgroundColorIndex(int index) const { image_.SetBackgroundColorIndex(index); }

@@ -10,8 +10,8 @@ namespace gif {
 
 namespace {
 
-// A refill is due once fewer than two bytes are loaded beyond the position:
-// fewer than the next code may need.
+// A refill comes while two bytes or fewer are loaded beyond the position,
+// before the next code (at most kMaxCodeBits) could run past them.
 constexpr int kRefillMarginBits = 16;
 
 }  // namespace

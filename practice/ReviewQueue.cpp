@@ -15,9 +15,18 @@ TInstant StartOfDay(TInstant now) { return std::chrono::floor<std::chrono::days>
 }  // namespace
 
 std::vector<TLetterItem> ReviewQueue(const TMemoryStates& states, TInstant now, const TSkillLetters& askable) {
-    std::vector<TLetterItem> queue;
+    std::vector<TLetterItem> due;
     for (const std::string& id : states.DueItems(now))
-        if (const auto item = ParseLetterItem(id); item && Askable(*item, askable)) queue.push_back(*item);
+        if (const auto item = ParseLetterItem(id); item && Askable(*item, askable)) due.push_back(*item);
+    std::vector<TLetterItem> queue;
+    while (!due.empty()) {
+        auto next = std::find_if(due.begin(), due.end(), [&](const TLetterItem& item) {
+            return queue.empty() || item.letter != queue.back().letter;
+        });
+        if (next == due.end()) next = due.begin();
+        queue.push_back(*next);
+        due.erase(next);
+    }
     int fresh = NewItemsPerDay - states.IntroducedSince(StartOfDay(now));
     for (int letter = 0; letter < alphabet::LetterCount && fresh > 0; ++letter)
         for (int skill = 0; skill < SkillCount && fresh > 0; ++skill) {

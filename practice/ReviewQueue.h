@@ -1,6 +1,8 @@
-// What a review asks: the letter items due now, most overdue first, then new
-// ones, alpha's three first (hear it, watch it written, write it), then
-// beta's, and so on, at most NewItemsPerDay a day counting every item first
+// What a review asks: the letter items due now, most overdue first but never
+// one letter twice running where another can come between (the answer just
+// shown would give the next question away), then new ones, alpha's three
+// first (hear it, watch it written, write it: learned together), then beta's,
+// and so on, at most NewItemsPerDay a day counting every item first
 // answered today in any round. A day is the scheduler's: the UTC calendar
 // day. Only the items this window can ask come in (a letter to watch needs its
 // animation, one to write its model).

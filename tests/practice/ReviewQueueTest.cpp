@@ -59,6 +59,23 @@ TEST_F(Queue, DueItemsMostOverdueFirstThenNewOnesUpToTenADay) {
     EXPECT_TRUE(ReviewQueue(states, kNow, TSkillLetters{}).empty());
 }
 
+// Alpha heard and watched most overdue: beta comes between them.
+TEST_F(Queue, NoLetterTwiceRunningAmongTheDueWhereAnotherCanComeBetween) {
+    TFsrs fsrs;
+    TMemoryStates due(fsrs);
+    due.Replay({{kMoved, "letter:alpha:listen", 0, 0, 2},
+                {kMoved, "letter:alpha:watch", 0, 0, 2},
+                {kMoved + hours(1), "letter:beta:listen", 0, 0, 2},
+                {kMoved + hours(2), "letter:gamma:write", 0, 0, 2},
+                {kMoved + hours(2), "letter:gamma:listen", 0, 0, 2}});
+    TSkillLetters all;
+    for (auto& letters : all) letters.set();
+    auto queue = Ids(ReviewQueue(due, kNow, all));
+    queue.resize(5);
+    EXPECT_EQ(queue, (std::vector<std::string>{"letter:alpha:listen", "letter:beta:listen", "letter:alpha:watch",
+                                                "letter:gamma:listen", "letter:gamma:write"}));
+}
+
 TEST_F(Queue, GrowsWhenAnItemFallsDueOrTheDayChanges) {
     EXPECT_EQ(NextQueueChange(states, kNow, askable), kNow + minutes(5));
     askable[static_cast<int>(TSkill::skListen)].reset(7);  // theta cannot be heard
