@@ -34,7 +34,7 @@ constexpr int kGoodScore = 8;
 }  // namespace
 
 void TForm1::CreatePracticeControls() {
-    const auto button = [this](const TRect& r, const std::string& caption) {
+    const auto button = [this](const TRect& r, const TText& caption) {
         auto* b = new TPushButton(this);
         b->SetParent(this);
         b->SetBounds(r.Left, r.Top, r.Width(), r.Height());
@@ -43,7 +43,7 @@ void TForm1::CreatePracticeControls() {
         b->Font().SetColor(clBlack);
         b->Font().SetStyle(0);
         b->Font().SetCharset(DEFAULT_CHARSET);
-        b->SetCaption(Utf8ToWin1251(caption));
+        b->SetCaption(CodePageCaption(caption, b->Font()));
         return b;
     };
     ListenButton = button(kListenButton, ListenCaption);
@@ -149,8 +149,8 @@ void TForm1::ShowRoundEnd(const practice::TRoundSummary& summary) {
 void TForm1::SetPracticeCaptions() {
     const bool listening = Round() != nullptr && Round()->Kind() == TRoundKind::rkListen;
     const bool watching = Round() != nullptr && Round()->Kind() == TRoundKind::rkWatch;
-    ListenButton->SetCaption(Utf8ToWin1251(listening ? StopCaption : ListenCaption));
-    WatchButton->SetCaption(Utf8ToWin1251(watching ? StopCaption : WatchCaption));
+    ListenButton->SetCaption(CodePageCaption(listening ? StopCaption : ListenCaption, ListenButton->Font()));
+    WatchButton->SetCaption(CodePageCaption(watching ? StopCaption : WatchCaption, WatchButton->Font()));
 }
 
 void TForm1::ShowBoxes() {

@@ -1,15 +1,54 @@
 #include "alphabet/Texts.h"
 
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 
 #include "letters/LetterCatalogue.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Translation.h"
 
 namespace alphabet {
 
-const std::string KeysHelpCaption = "Клавиши";
+using platform::Translate;
+
+namespace {
+
+// printf into a string; the formats are the catalogues' too, which msgfmt
+// --check holds to the source's conversions.
+std::string Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+}  // namespace
+
+const std::string& TText::Get() const {
+    if (!made_) {
+        text_ = Translate(source_);
+        made_ = true;
+    }
+    return text_;
+}
+
+std::string CodePageCaption(const char* source, platform::TFont& font) {
+    if (platform::SourceLanguage()) return platform::Utf8ToWin1251(source);
+    const std::string shown = Translate(source);
+    const std::string bytes = platform::Utf8ToWin1251(shown);
+    if (platform::Win1251ToUtf8(bytes) == shown) return bytes;
+    font.SetCharset(platform::UTF8_CHARSET);
+    return shown;
+}
+
+const TText KeysHelpCaption{N_("Клавиши")};
 // One paragraph a line; the box breaks them where they grow too wide.
-const std::string KeysHelpText =
+// TRANSLATORS: the keys of your own keyboard stay as they are; name the
+// buttons as your translation of their captions does.
+const TText KeysHelpText{N_(
     "Буква: её клавиша на греческой раскладке при любой раскладке "
     "(A B G D E Z H U I K L M N J O P R S T Y F X C V, сигма ещё и W), сама греческая буква, "
     "строчная или заглавная, или щелчок по ней левой кнопкой мыши.\n"
@@ -32,49 +71,48 @@ const std::string KeysHelpText =
     "Esc или F4: выйти с листа.\n"
     "Черты после проверки: зелёная — верно, оранжевая — не по порядку, лиловая — не в ту сторону, "
     "красная — не та форма или лишняя; поверх неверных — как надо, со стрелкой и номером.\n"
-    "F1: эта подсказка.";
+    "F1: эта подсказка.")};
 
-const std::string ListenCaption = "Слушай и найди";
-const std::string WatchCaption = "Смотри и найди";
-const std::string StopCaption = "Стоп";
-const std::string ListenHint = "F2: услышишь букву — найди её";
-const std::string WatchHint = "F3: букву напишут — найди её";
-const std::string WriteHint = "F4: напиши показанную букву сам";
-const std::string ReviewHint = "F8: повтори то, что пора повторить";
-const std::string ProgressHint = "F9: как идут дела";
-const std::string QuestionLabel = "?";
+const TText ListenCaption{N_("Слушай и найди")};
+const TText WatchCaption{N_("Смотри и найди")};
+const TText StopCaption{N_("Стоп")};
+const TText ListenHint{N_("F2: услышишь букву — найди её")};
+const TText WatchHint{N_("F3: букву напишут — найди её")};
+const TText WriteHint{N_("F4: напиши показанную букву сам")};
+const TText ReviewHint{N_("F8: повтори то, что пора повторить")};
+const TText ProgressHint{N_("F9: как идут дела")};
+const TText QuestionLabel{N_("?")};
 
 std::string MarkText(int mark, int letter, bool formsInOrder) {
-    std::string text = "Оценка: " + std::to_string(mark);
-    if (!formsInOrder && letter >= 0) {
-        const std::string heading = SheetHeading(letter, 0);
-        text += " — пиши " + heading.substr(0, heading.find(" · "));
-    }
-    return text;
+    if (formsInOrder || letter < 0) return Format(Translate("Оценка: %d"), mark);
+    const std::string heading = SheetHeading(letter, 0);
+    // TRANSLATORS: the mark, then the order the forms are written in ("Α, then α").
+    return Format(Translate("Оценка: %d — пиши %s"), mark, heading.substr(0, heading.find(" · ")).c_str());
 }
 
 std::string ScoreText(int score, int questions) {
     return std::to_string(score) + " / " + std::to_string(questions);
 }
 
-const std::string InvitationText = "Нажми на букву или F1";
-const std::string ChooseLetterText = "Сначала выбери букву";
-const std::string NotInRoundText = "Писать — после упражнения";
+const TText InvitationText{N_("Нажми на букву или F1")};
+const TText ChooseLetterText{N_("Сначала выбери букву")};
+const TText NotInRoundText{N_("Писать — после упражнения")};
 
-std::string WrongAnswerText(int chosen) { return "Это " + LetterForms(chosen) + " — ещё раз"; }
+// TRANSLATORS: %s is the letter chosen in its forms, "Ξ, ξ".
+std::string WrongAnswerText(int chosen) { return Format(Translate("Это %s — ещё раз"), LetterForms(chosen).c_str()); }
 
-std::string RoundEndText(int score, int questions) {
-    return "Итог: " + std::to_string(score) + " из " + std::to_string(questions);
-}
+// TRANSLATORS: right answers, then the round's questions.
+std::string RoundEndText(int score, int questions) { return Format(Translate("Итог: %d из %d"), score, questions); }
 
 std::string MissedText(const std::vector<int>& missed) {
-    if (missed.empty()) return "Все буквы найдены сразу!";
-    std::string text = "Не сразу: ";
+    if (missed.empty()) return Translate("Все буквы найдены сразу!");
+    std::string letters;
     for (std::size_t k = 0; k < missed.size(); ++k) {
         const std::string forms = LetterForms(missed[k]);
-        text += (k == 0 ? "" : ", ") + forms.substr(0, forms.find(','));
+        letters += (k == 0 ? "" : ", ") + forms.substr(0, forms.find(','));
     }
-    return text;
+    // TRANSLATORS: the capitals of the letters not found at the first try.
+    return Format(Translate("Не сразу: %s"), letters.c_str());
 }
 
 std::string LetterForms(int letter) {
@@ -86,36 +124,42 @@ std::string SheetHeading(int letter, int strokes) {
     // "Σ, σ, ς": the capital, then the rest.
     const std::string forms = LetterForms(letter);
     const std::size_t comma = forms.find(", ");
-    std::string text = forms.substr(0, comma) + ", затем ";
-    const std::string rest = forms.substr(comma + 2);
-    const std::size_t second = rest.find(", ");
-    text += second == std::string::npos ? rest : rest.substr(0, second) + " и " + rest.substr(second + 2);
+    std::string rest = forms.substr(comma + 2);
+    if (const std::size_t second = rest.find(", "); second != std::string::npos)
+        // TRANSLATORS: sigma's two small forms, "σ and ς".
+        rest = Format(Translate("%s и %s"), rest.substr(0, second).c_str(), rest.substr(second + 2).c_str());
+    // TRANSLATORS: the capital first, then the small form: "Α, then α".
+    const std::string order = Format(Translate("%s, затем %s"), forms.substr(0, comma).c_str(), rest.c_str());
+    if (!platform::SourceLanguage())
+        return order + " · " + Format(platform::TranslatePlural("%d черта", "%d черт", strokes), strokes);
+    // Russian has three forms where gettext's source has two.
     const int last = strokes % 10, tens = strokes % 100 / 10;
     const char* word = tens == 1 || last == 0 || last >= 5 ? "черт" : last == 1 ? "черта" : "черты";
-    return text + " · " + std::to_string(strokes) + " " + word;
+    return order + " · " + std::to_string(strokes) + " " + word;
 }
 
-const std::string ProgressNoticeCaption = "Файл прогресса";
+const TText ProgressNoticeCaption{N_("Файл прогресса")};
 
 std::string ProgressNoticeText(const std::vector<std::string>& lines) {
-    std::string text = "С сохранённым прогрессом вот что:\n";
+    std::string text = Translate("С сохранённым прогрессом вот что:\n");
     for (const std::string& line : lines)
         text += "\n" + (line.starts_with("lirvane: ") ? line.substr(9) : line);
     return text;
 }
 
-std::string DueText(int due) { return "К повторению: " + std::to_string(due); }
+// TRANSLATORS: on the review's button: how many items are due now.
+std::string DueText(int due) { return Format(Translate("К повторению: %d"), due); }
 
-const std::string ProgressCaption = "Прогресс";
-const std::string RecallHeading = "Что помнится сегодня: вероятность вспомнить, %";
-const std::string SkillRowNames[3] = {"Слушай", "Смотри", "Пиши"};
-const std::string ComingHeading = "К повторению в ближайшие 14 дней";
-const std::string TodayName = "сегодня";
-const std::string PastHeading = "Ответы за 30 дней";
-const std::string AnswersLegend = "ответов за день";
-const std::string FirstTryLegend = "верно с первой попытки, %";
-const std::string NoAnswersYet = "Ответов пока нет";
-const std::string NewItemName = "новая";
+const TText ProgressCaption{N_("Прогресс")};
+const TText RecallHeading{N_("Что помнится сегодня: вероятность вспомнить, %")};
+const TText SkillRowNames[3] = {TText{N_("Слушай")}, TText{N_("Смотри")}, TText{N_("Пиши")}};
+const TText ComingHeading{N_("К повторению в ближайшие 14 дней")};
+const TText TodayName{N_("сегодня")};
+const TText PastHeading{N_("Ответы за 30 дней")};
+const TText AnswersLegend{N_("ответов за день")};
+const TText FirstTryLegend{N_("верно с первой попытки, %")};
+const TText NoAnswersYet{N_("Ответов пока нет")};
+const TText NewItemName{N_("новая")};
 
 // Standard Modern Greek as spoken today, checked against the phonetic
 // alphabet's own description of the language (A. Arvaniti, "Standard Modern
@@ -129,34 +173,37 @@ const std::string NewItemName = "новая";
 // an [l] that is clear, not the Russian hard one; [o] kept unstressed, where
 // Russian would say [a]; [e] that softens no consonant before it, as the
 // Russian е would.
+// TRANSLATORS: each line is the letter's sound in the phonetic alphabet and
+// the nearest sound of your language, with a word of it where it has one;
+// say where your speakers go wrong (po/README).
 const std::string& LetterSound(int letter) {
-    static const std::array<std::string, LetterCount> sounds = {
-        "[a] — а",
-        "[v] — в, как русская В (не б)",
-        "[ɣ] — г, как в «ага»; перед е, и [ʝ] — почти й",
-        "[ð] — звонкое th, как в англ. this; Δ — не д",
-        "[e] — е, но без й и не смягчая, как э",
-        "[z] — з",
-        "[i] — и; Η, η — не н",
-        "[θ] — глухое th, как в англ. think",
-        "[i] — и",
-        "[k] — к; перед е, и [c] — кь",
-        "[l] — л светлое, мягче русского, но не ль",
-        "[m] — м",
-        "[n] — н; Ν — не И, ν — не в",
-        "[ks] — кс",
-        "[o] — о, и без ударения тоже о, не а",
-        "[p] — п",
-        "[r] — р, как русская Р; с одним ударом языка",
-        "[s] — с; перед звонкой согласной [z] — з",
-        "[t] — т",
-        "[i] — и; Υ, υ — не у",
-        "[f] — ф",
-        "[x] — х, как русская Х; перед е, и [ç] — хь",
-        "[ps] — пс",
-        "[o] — о, как ο; и без ударения о, не а",
+    static const std::array<TText, LetterCount> sounds = {
+        TText{N_("[a] — а")},
+        TText{N_("[v] — в, как русская В (не б)")},
+        TText{N_("[ɣ] — г, как в «ага»; перед е, и [ʝ] — почти й")},
+        TText{N_("[ð] — звонкое th, как в англ. this; Δ — не д")},
+        TText{N_("[e] — е, но без й и не смягчая, как э")},
+        TText{N_("[z] — з")},
+        TText{N_("[i] — и; Η, η — не н")},
+        TText{N_("[θ] — глухое th, как в англ. think")},
+        TText{N_("[i] — и")},
+        TText{N_("[k] — к; перед е, и [c] — кь")},
+        TText{N_("[l] — л светлое, мягче русского, но не ль")},
+        TText{N_("[m] — м")},
+        TText{N_("[n] — н; Ν — не И, ν — не в")},
+        TText{N_("[ks] — кс")},
+        TText{N_("[o] — о, и без ударения тоже о, не а")},
+        TText{N_("[p] — п")},
+        TText{N_("[r] — р, как русская Р; с одним ударом языка")},
+        TText{N_("[s] — с; перед звонкой согласной [z] — з")},
+        TText{N_("[t] — т")},
+        TText{N_("[i] — и; Υ, υ — не у")},
+        TText{N_("[f] — ф")},
+        TText{N_("[x] — х, как русская Х; перед е, и [ç] — хь")},
+        TText{N_("[ps] — пс")},
+        TText{N_("[o] — о, как ο; и без ударения о, не а")},
     };
-    return sounds.at(letter);
+    return sounds.at(letter).Get();
 }
 
 }  // namespace alphabet

@@ -1,28 +1,59 @@
-// The texts the window shows beyond its described ones, in Russian like the
-// window's own, all in one table (UTF-8).
+// The texts the window shows beyond its described ones, all in one table:
+// written in Russian like the window's own (UTF-8), and shown in the
+// learner's language (platform/core/Translation.h).
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/graphics/Font.h"
 
 namespace alphabet {
 
+// A text of the window: its Russian source, translated the first time it is
+// read (so not before the program has started).
+class TText {
+public:
+    explicit TText(const char* source) : source_(source) {}
+    const std::string& Get() const;
+    operator const std::string&() const { return Get(); }
+    operator std::string_view() const { return Get(); }
+    const char* Source() const { return source_; }
+
+private:
+    const char* source_;
+    mutable std::string text_;
+    mutable bool made_ = false;
+};
+inline bool operator==(const std::string& shown, const TText& text) { return shown == text.Get(); }
+inline std::ostream& operator<<(std::ostream& out, const TText& text) { return out << text.Get(); }
+
+// A caption of a control whose font has a code page (the described ones):
+// the source's Windows-1251 bytes as ever; a translation in that code page
+// where it fits in it, else in UTF-8, the font told so.
+std::string CodePageCaption(const char* source, platform::TFont& font);
+inline std::string CodePageCaption(const TText& text, platform::TFont& font) {
+    return CodePageCaption(text.Source(), font);
+}
+
 // The message box that F1 shows: its caption and the list of keys.
-extern const std::string KeysHelpCaption;
-extern const std::string KeysHelpText;
+extern const TText KeysHelpCaption;
+extern const TText KeysHelpText;
 
 // The practice control's two buttons, and what the running round's button reads.
-extern const std::string ListenCaption;
-extern const std::string WatchCaption;
-extern const std::string StopCaption;
+extern const TText ListenCaption;
+extern const TText WatchCaption;
+extern const TText StopCaption;
 // What the pointer resting on the round buttons, the pencil and the chart shows.
-extern const std::string ListenHint;
-extern const std::string WatchHint;
-extern const std::string WriteHint;
-extern const std::string ReviewHint;
-extern const std::string ProgressHint;
+extern const TText ListenHint;
+extern const TText WatchHint;
+extern const TText WriteHint;
+extern const TText ReviewHint;
+extern const TText ProgressHint;
 // The name label while a question waits for its answer.
-extern const std::string QuestionLabel;
+extern const TText QuestionLabel;
 // The mark of a written letter, in the name label: "Оценка: 4"; with the
 // forms written in another order, what the order is.
 std::string MarkText(int mark, int letter = -1, bool formsInOrder = true);
@@ -35,23 +66,23 @@ std::string DueText(int due);
 // rows (by skill: listen, watch, write); the headings of the two plots, the
 // name of today among the days, the plots' legends, and the legend's name
 // of a cell never asked.
-extern const std::string ProgressCaption;
-extern const std::string RecallHeading;
-extern const std::string SkillRowNames[3];
-extern const std::string ComingHeading;
-extern const std::string TodayName;
-extern const std::string PastHeading;
-extern const std::string AnswersLegend;
-extern const std::string FirstTryLegend;
-extern const std::string NoAnswersYet;
-extern const std::string NewItemName;
+extern const TText ProgressCaption;
+extern const TText RecallHeading;
+extern const TText SkillRowNames[3];
+extern const TText ComingHeading;
+extern const TText TodayName;
+extern const TText PastHeading;
+extern const TText AnswersLegend;
+extern const TText FirstTryLegend;
+extern const TText NoAnswersYet;
+extern const TText NewItemName;
 
 // The line under the name (UTF-8), where the window speaks to the learner:
 // before the first letter; when the pencil has no letter; when F4 comes
 // during a round; after a wrong answer, naming the letter chosen.
-extern const std::string InvitationText;
-extern const std::string ChooseLetterText;
-extern const std::string NotInRoundText;
+extern const TText InvitationText;
+extern const TText ChooseLetterText;
+extern const TText NotInRoundText;
 std::string WrongAnswerText(int chosen);
 // A round played to its end: the score in the name label, the letters not
 // found at once under it.
@@ -65,7 +96,7 @@ std::string LetterForms(int letter);
 std::string SheetHeading(int letter, int strokes);
 
 // The box that tells the learner what the progress's keeping said.
-extern const std::string ProgressNoticeCaption;
+extern const TText ProgressNoticeCaption;
 std::string ProgressNoticeText(const std::vector<std::string>& lines);
 
 // How the letter sounds in today's Greek: its sound in the phonetic

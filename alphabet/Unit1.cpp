@@ -1,7 +1,9 @@
 #include "alphabet/Unit1.h"
 
+#include "alphabet/Texts.h"
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Translation.h"
 #include "sound/Greeting.h"
 #include "sound/Pronunciation.h"
 
@@ -14,12 +16,13 @@ std::string PictureName;
 
 namespace {
 
-// Texts as the description stores them: Russian in Windows-1251 bytes,
-// Greek in Windows-1253 bytes.
+// Texts as the description stores them: Russian in Windows-1251 bytes
+// (CodePageCaption: written here in UTF-8, and translated), Greek in
+// Windows-1253 bytes.
 const std::string kDescribedCaption = "Form1";
-const std::string kWindowCaption = Utf8ToWin1251("Греческий алфавит");
-const std::string kLettersCaption = Utf8ToWin1251("Алфавит");
-const std::string kWritingCaption = Utf8ToWin1251("Написание");
+const char* const kWindowCaption = N_("Греческий алфавит");
+const char* const kLettersCaption = N_("Алфавит");
+const char* const kWritingCaption = N_("Написание");
 const std::string kLabelText = Utf8ToWin1253("Αλφάβητο");
 
 // The description was made at 96 pixels per inch.
@@ -61,15 +64,15 @@ void TForm1::ReadDescription() {
     GroupBox1->Name = "GroupBox1";
     GroupBox1->SetParent(this);
     GroupBox1->SetBounds(2, 2, 487, 103);
-    GroupBox1->SetCaption(kLettersCaption);
     SetDescribedFont(GroupBox1->Font(), -11, 0, clMaroon);
+    GroupBox1->SetCaption(CodePageCaption(kLettersCaption, GroupBox1->Font()));
 
     GroupBox2 = new TGroupBox(this);
     GroupBox2->Name = "GroupBox2";
     GroupBox2->SetParent(this);
     GroupBox2->SetBounds(496, 2, 215, 175);
-    GroupBox2->SetCaption(kWritingCaption);
     SetDescribedFont(GroupBox2->Font(), -11, 0, clMaroon);
+    GroupBox2->SetCaption(CodePageCaption(kWritingCaption, GroupBox2->Font()));
 
     GifImage = new TImage(this);
     GifImage->Name = "GifImage";
@@ -87,7 +90,7 @@ void TForm1::ReadDescription() {
 }
 
 void TForm1::FormCreate(TObject*) {
-    Form1->SetCaption(kWindowCaption);
+    Form1->SetCaption(CodePageCaption(kWindowCaption, Form1->Font()));
 
     NameLabel = new TLabel(this);
     // Taking the window as parent hands the label a copy of the window's font.

@@ -5,24 +5,30 @@
 
 #include "app/ProgressCommands.h"
 #include "letters/AnimationFiles.h"
+#include "platform/core/Translation.h"
 #include "practice/ReviewStore.h"
 
 namespace app {
 
 namespace {
 
-constexpr const char* kUsage =
+using platform::Translate;
+
+// TRANSLATORS: the options stay as they are; FILE may be translated.
+constexpr const char* kUsage = N_(
     "usage: lirvane [--help | --version | --progress[=json] | --export-progress FILE |\n"
-    "                --import-progress FILE]\n";
+    "                --import-progress FILE]\n");
 
 std::string ProgressFile() {
     const auto folder = practice::TReviewStore::DefaultFolder();
-    return folder.empty() ? "memory only (neither XDG_DATA_HOME nor HOME is set)" : (folder / "progress.txt").string();
+    return folder.empty() ? Translate("memory only (neither XDG_DATA_HOME nor HOME is set)")
+                          : (folder / "progress.txt").string();
 }
 
 void Help() {
-    std::printf("%s", kUsage);
-    std::printf(
+    std::printf("%s", Translate(kUsage));
+    // TRANSLATORS: keep the lines within 80 columns; the options stay as they are.
+    std::printf(Translate(
         "Lirvane teaches the Greek alphabet. Press a letter to see its capital and small\n"
         "forms with its Greek name, hear it spoken and watch it being written.\n"
         "\n"
@@ -42,7 +48,7 @@ void Help() {
         "The handwriting animations are read from the folder Gifs in the working\n"
         "directory; a letter whose file is not there is read from the folder installed\n"
         "with the program:\n"
-        "  %s\n",
+        "  %s\n"),
         ProgressFile().c_str(), alphabet::InstalledAnimationFolder().c_str());
 }
 
@@ -64,15 +70,16 @@ int AnswerCommandLine(int argc, char** argv) {
     if (argc == 3 && exporting) return ExportProgress(argv[2]);
     if (argc == 3 && importing) return ImportProgress(argv[2]);
     if (argc == 2 && (exporting || importing)) {
-        std::fprintf(stderr, "lirvane: '%s' needs a FILE\n%s", first.c_str(), kUsage);
+        std::fprintf(stderr, Translate("lirvane: '%s' needs a FILE\n%s"), first.c_str(), Translate(kUsage));
         return 2;
     }
     // The argument that makes the line wrong: an unknown one, or one after a known one.
     const bool known = first == "--help" || first == "--version" || first == "--progress" ||
                        first == "--progress=json" || exporting || importing;
     const std::string wrong = known ? argv[exporting || importing ? 3 : 2] : first;
-    std::fprintf(stderr, "lirvane: %s '%s'\n%s", wrong.rfind('-', 0) == 0 ? "unknown option" : "unexpected argument",
-                 wrong.c_str(), kUsage);
+    std::fprintf(stderr, "lirvane: %s '%s'\n%s",
+                 wrong.rfind('-', 0) == 0 ? Translate("unknown option") : Translate("unexpected argument"), wrong.c_str(),
+                 Translate(kUsage));
     return 2;
 }
 

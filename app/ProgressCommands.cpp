@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "platform/core/Translation.h"
 #include "practice/ProgressReport.h"
 #include "practice/ReviewCsv.h"
 #include "practice/ReviewStore.h"
@@ -25,10 +26,10 @@ int ExportProgress(const char* file) {
     try {
         store.Export(file);
     } catch (const std::system_error& e) {
-        std::fprintf(stderr, "lirvane: cannot export the progress: %s\n", e.what());
+        std::fprintf(stderr, platform::Translate("lirvane: cannot export the progress: %s\n"), e.what());
         return 1;
     }
-    std::printf("%zu entries written to %s\n", store.Log().size(), file);
+    std::printf(platform::Translate("%zu entries written to %s\n"), store.Log().size(), file);
     return 0;
 }
 
@@ -36,10 +37,10 @@ int ImportProgress(const char* file) {
     TReviewStore store(TReviewStore::DefaultFolder());
     try {
         const auto count = store.Import(file);
-        std::printf("%zu entries added from %s, %zu were there already\n", count.added, file, count.duplicates);
+        std::printf(platform::Translate("%zu entries added from %s, %zu were there already\n"), count.added, file, count.duplicates);
         return 0;
     } catch (const practice::TImportError& e) {
-        std::fprintf(stderr, "lirvane: nothing imported: %s\n", e.what());
+        std::fprintf(stderr, platform::Translate("lirvane: nothing imported: %s\n"), e.what());
         return 1;
     }
 }

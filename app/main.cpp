@@ -7,10 +7,13 @@
 #include "gif/GIFImage.h"
 #include "platform/controls/Application.h"
 #include "platform/core/SysUtils.h"
+#include "platform/core/Translation.h"
 
 int main(int argc, char** argv) {
     using platform::Application;
 
+    // The language is chosen before any thread starts: the choice may set LANGUAGE.
+    platform::MessageLanguage();
     if (const int answered = app::AnswerCommandLine(argc, argv); answered != app::kGoOn) return answered;
     if (!platform::OpenDisplay()) return EXIT_FAILURE;
     gif::StartUp();

@@ -4,22 +4,25 @@
 #   scripts/deps.sh          what building and running the program needs
 #   scripts/deps.sh --test   that, and the test, asset, fuzzing and packaging tools
 set -euo pipefail
-# Building and running: the compiler, the build tools and the libraries the
-# programs link, and the fonts the window's texts are drawn with.
+# Building and running: the compiler, the build tools (gettext's make the
+# message catalogues) and the libraries the programs link, and the fonts the
+# window's texts are drawn with.
 run_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config gettext
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libx11-dev fonts-liberation2
   nlohmann-json3-dev libopusfile-dev
 )
 # Testing: the test libraries, the peer decoders, the fuzzer's compiler, the
 # virtual display and its drivers, the independent encoders and sound tools
-# that make fixtures and assets, and the package builder and its validators.
+# that make fixtures and assets, the package builder and its validators, and
+# the locales the translated window is checked in.
 test_packages=(
   libgtest-dev libgmock-dev
   libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils time imagemagick python3-pil gifsicle ffmpeg espeak-ng sox opus-tools
   dpkg-dev file lintian desktop-file-utils appstream
+  locales
 )
 case "${1:-}" in
   "") packages=("${run_packages[@]}") ;;
