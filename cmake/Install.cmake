@@ -1,6 +1,7 @@
 # Installs the programs, the handwriting animations, the reading tables and
 # recordings, the icon at every size of the desktop's icon theme, a desktop
-# entry, the AppStream metainfo, the manual pages and the package documents,
+# entry and the AppStream metainfo in every language of po/ (the catalogues
+# install from po/CMakeLists.txt), the manual pages and the package documents,
 # so Lirvane starts from a desktop menu and shows in a software centre like any
 # other program. Everything is found relative to the prefix, so any prefix will
 # do.
@@ -40,7 +41,8 @@ set(SCREENSHOT_URL "${LIRVANE_HOMEPAGE}screenshot.png")
 set(HOMEPAGE "${LIRVANE_HOMEPAGE}")
 set(MAINTAINER "${LIRVANE_MAINTAINER}")
 set(APPSTREAM_ID "${LIRVANE_APPSTREAM_ID}")
-configure_file(${lirvane_desktop}/lirvane.metainfo.xml ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml @ONLY)
+configure_file(${lirvane_desktop}/lirvane.metainfo.xml ${lirvane_made}/untranslated/${LIRVANE_APPSTREAM_ID}.metainfo.xml
+               @ONLY)
 configure_file(${lirvane_desktop}/changelog.in ${lirvane_made}/changelog @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/docs/man/lirvane.1 ${lirvane_made}/lirvane.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/docs/man/lirvane-gif.1 ${lirvane_made}/lirvane-gif.1 @ONLY)
@@ -53,13 +55,32 @@ foreach(text lirvane.1 lirvane-gif.1 changelog)
 endforeach()
 add_custom_target(lirvane_compressed_texts ALL DEPENDS ${lirvane_compressed})
 
+# The desktop entry's template and the metainfo with the names and texts of
+# the catalogues' languages (po/merge.sh).
+set(lirvane_catalogue_files "")
+file(STRINGS ${PROJECT_SOURCE_DIR}/po/LINGUAS lirvane_languages REGEX "^[^#]")
+foreach(language ${lirvane_languages})
+  list(APPEND lirvane_catalogue_files ${PROJECT_SOURCE_DIR}/po/${language}.po)
+endforeach()
+add_custom_command(OUTPUT ${lirvane_made}/lirvane.desktop.in ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml
+  COMMAND ${CMAKE_COMMAND} -E env MSGFMT=${LIRVANE_MSGFMT} sh po/merge.sh desktop
+          ${lirvane_desktop}/lirvane.desktop.in ${lirvane_made}/lirvane.desktop.in
+  COMMAND ${CMAKE_COMMAND} -E env MSGFMT=${LIRVANE_MSGFMT} sh po/merge.sh xml
+          ${lirvane_made}/untranslated/${LIRVANE_APPSTREAM_ID}.metainfo.xml
+          ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml
+  DEPENDS ${lirvane_desktop}/lirvane.desktop.in ${lirvane_made}/untranslated/${LIRVANE_APPSTREAM_ID}.metainfo.xml
+          ${PROJECT_SOURCE_DIR}/po/merge.sh ${PROJECT_SOURCE_DIR}/po/LINGUAS ${lirvane_catalogue_files}
+  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)
+add_custom_target(lirvane_translated_entries ALL
+  DEPENDS ${lirvane_made}/lirvane.desktop.in ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml)
+
 install(FILES ${lirvane_made}/${LIRVANE_APPSTREAM_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${lirvane_made}/lirvane.1.gz ${lirvane_made}/lirvane-gif.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${lirvane_desktop}/copyright ${lirvane_made}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lirvane)
 
 # The desktop entry names the installed program by its full path, so it is
 # written at install time, when the prefix is known (`cmake --install --prefix`).
-install(CODE "set(lirvane_entry_template \"${lirvane_desktop}/lirvane.desktop.in\")
+install(CODE "set(lirvane_entry_template \"${lirvane_made}/lirvane.desktop.in\")
 set(lirvane_bindir \"${CMAKE_INSTALL_BINDIR}\")
 set(lirvane_datadir \"${CMAKE_INSTALL_DATADIR}\")")
 install(CODE [[

@@ -135,6 +135,7 @@ public:
                     index_[column] = static_cast<std::size_t>(at - fields.begin());
                 }
                 width_ = fields.size();
+                for (std::size_t k = 0; k < fields.size(); ++k) all_.emplace(fields[k], k);
                 if (!missing.empty()) {
                     Tell(line, "the header lacks the columns " + missing + "; nothing of this table is read");
                     return;
@@ -153,6 +154,15 @@ public:
 
     const std::vector<TRow>& Rows() const { return rows_; }
     const std::string& Field(const TRow& row, const std::string& column) const { return row.Fields[index_.at(column)]; }
+    // The languages of the columns named PREFIX + language ("meaning_en"), with
+    // each one's field in the row.
+    std::map<std::string, std::string> ByLanguage(const TRow& row, const std::string& prefix) const {
+        std::map<std::string, std::string> fields;
+        for (const auto& [column, at] : all_)
+            if (column.size() > prefix.size() && column.starts_with(prefix))
+                fields.emplace(column.substr(prefix.size()), row.Fields[at]);
+        return fields;
+    }
     void Tell(int line, const std::string& what) const {
         std::string message = name_;
         if (line > 0) message += ':' + std::to_string(line);
@@ -164,7 +174,7 @@ public:
 private:
     std::string name_;
     std::vector<std::string>& problems_;
-    std::map<std::string, std::size_t> index_;
+    std::map<std::string, std::size_t> index_, all_;
     std::size_t width_ = 0;
     std::vector<TRow> rows_;
 };
@@ -227,6 +237,17 @@ TReadingContent TReadingContent::Read(std::optional<std::string_view> unitsText,
         unit.Ipa = std::move(*ipa);
         unit.SoundRu = std::move(*soundRu);
         unit.RuleRu = units.Field(row, "rule_ru");
+        // Other languages' texts are told when damaged and left out: the unit
+        // stays, shown in Russian or English there.
+        for (const auto& [language, field] : units.ByLanguage(row, "sound_")) {
+            if (field.empty()) continue;
+            if (auto sound = ParseSounds(field))
+                unit.Sounds.emplace(language, std::move(*sound));
+            else
+                units.Tell(row.Line, unit.Id + ": sound_" + language + " is not [PLACE=]SOUND[|SOUND...] parts");
+        }
+        for (auto& [language, field] : units.ByLanguage(row, "rule_"))
+            if (!field.empty()) unit.Rules.emplace(language, std::move(field));
         unit.Examples = Split(units.Field(row, "examples"), " ", true);
         unitLines.emplace(unit.Id, row.Line);
         content.units_.push_back(std::move(unit));
@@ -253,6 +274,8 @@ TReadingContent TReadingContent::Read(std::optional<std::string_view> unitsText,
         word.Ipa = words.Field(row, "ipa");
         word.TranscriptionRu = words.Field(row, "transcription_ru");
         word.MeaningRu = words.Field(row, "meaning_ru");
+        for (auto& [language, field] : words.ByLanguage(row, "meaning_"))
+            if (!field.empty()) word.Meanings.emplace(language, std::move(field));
         word.Pair = words.Field(row, "pair");
         for (std::string& unit : Split(words.Field(row, "units"), " ", true)) {
             if (unitLines.contains(unit))
@@ -290,6 +313,26 @@ TReadingContent TReadingContent::Load(const std::string& unitsPath, const std::s
 TReadingContent TReadingContent::Load() {
     return Load(alphabet::ReadingFile("units.tsv"), alphabet::ReadingFile("words.tsv"));
 }
+
+namespace {
+
+// The language's entry, else English's, else the first (Russian, which every row has).
+template <typename T>
+const T& InLanguage(const std::map<std::string, T>& texts, const std::string& language) {
+    for (const std::string& choice : {language, std::string("en"), std::string("ru")})
+        if (const auto at = texts.find(choice); at != texts.end()) return at->second;
+    return texts.begin()->second;
+}
+
+}  // namespace
+
+const std::vector<TPlacedSound>& TReadingUnit::Sound(const std::string& language) const {
+    return InLanguage(Sounds, language);
+}
+
+const std::string& TReadingUnit::Rule(const std::string& language) const { return InLanguage(Rules, language); }
+
+const std::string& TReadingWord::Meaning(const std::string& language) const { return InLanguage(Meanings, language); }
 
 const TReadingUnit* TReadingContent::FindUnit(std::string_view id) const {
     const auto at = std::find_if(units_.begin(), units_.end(), [&](const TReadingUnit& u) { return u.Id == id; });

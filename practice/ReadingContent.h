@@ -6,6 +6,7 @@
 // the rest is read: a damaged table never stops the program.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,8 +28,16 @@ struct TReadingUnit {
     std::vector<TPlacedSound> Ipa;
     std::vector<TPlacedSound> SoundRu;
     std::string RuleRu;
+    // Every language's (sound_ru, sound_en, ... : "ru", "en"), Russian's too.
+    std::map<std::string, std::vector<TPlacedSound>> Sounds;
+    std::map<std::string, std::string> Rules;
     std::vector<std::string> Examples;  // words of the word table, in the order they are spoken
     int Line = 0;                     // where it stands in its table
+
+    // In the learner's language (platform::MessageLanguage()), else English,
+    // else Russian.
+    const std::vector<TPlacedSound>& Sound(const std::string& language) const;
+    const std::string& Rule(const std::string& language) const;
 };
 
 struct TReadingWord {
@@ -36,9 +45,13 @@ struct TReadingWord {
     std::string Ipa;
     std::string TranscriptionRu;
     std::string MeaningRu;
+    std::map<std::string, std::string> Meanings;  // by language, as Sounds
     std::vector<std::string> Units;   // ids of the units it shows
     std::string Pair;                 // the word it makes a stress or diaeresis pair with, or empty
     int Line = 0;
+
+    // As TReadingUnit::Rule.
+    const std::string& Meaning(const std::string& language) const;
 };
 
 class TReadingContent {

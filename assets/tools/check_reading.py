@@ -67,8 +67,9 @@ def check_word(path, row, findings):
         bad("transcription_ru %s is not what the IPA gives: %s" % (row["transcription_ru"], expected))
     if any(c not in CYRILLIC for c in row["transcription_ru"]):
         bad("transcription_ru has letters other than Russian ones, θ, ð and ɣ")
-    if not row["meaning_ru"].strip():
-        bad("no meaning_ru")
+    for language in rt.LANGUAGES:
+        if not row["meaning_" + language].strip():
+            bad("no meaning_" + language)
     for unit in row["units"].split():
         if unit not in rt.UNIT_TESTS:
             bad("unknown unit %s" % unit)
@@ -134,10 +135,10 @@ def check(folder):
             findings.append("%s: written twice (first on line %d)" % (where, seen_units[unit]))
             continue
         seen_units[unit] = row.line
-        for column in ("spelling", "rule_ru"):
+        for column in ["spelling"] + ["rule_" + language for language in rt.LANGUAGES]:
             if not row[column].strip():
                 findings.append("%s: no %s" % (where, column))
-        for column in ("ipa", "sound_ru"):
+        for column in ["ipa"] + ["sound_" + language for language in rt.LANGUAGES]:
             for part in row[column].split("; "):
                 place, _, sound = part.rpartition("=")
                 if (place and place not in PLACES) or not sound or any(not v for v in sound.split("|")):

@@ -8,8 +8,12 @@ import os
 import re
 import unicodedata
 
-UNIT_COLUMNS = ["id", "spelling", "ipa", "sound_ru", "rule_ru", "examples"]
-WORD_COLUMNS = ["word", "ipa", "transcription_ru", "meaning_ru", "units", "pair", "speech"]
+# The learner's languages: each has its unit sounds and rules and its word meanings.
+LANGUAGES = ["ru", "en", "uk"]
+UNIT_COLUMNS = (["id", "spelling", "ipa"] + [c + "_" + l for l in LANGUAGES for c in ("sound", "rule")]
+                + ["examples"])
+WORD_COLUMNS = (["word", "ipa", "transcription_ru"] + ["meaning_" + l for l in LANGUAGES]
+                + ["units", "pair", "speech"])
 
 # Monosyllables written with a stress mark: it tells them from their unmarked
 # twins (ή "or" against η "the", πού "where?" against που "that").

@@ -44,7 +44,7 @@ CASES = [
     ("an example that is not a word", "units.tsv", "ts",
      lambda l: l.replace("τσάι", "τσάιι", 1), "example τσάιι is not in words.tsv"),
     ("a row with a field too few", "words.tsv", "ψωμί",
-     lambda l: l.rsplit("\t", 1)[0], "6 fields where the header names 7"),
+     lambda l: l.rsplit("\t", 1)[0], "8 fields where the header names 9"),
 ]
 
 

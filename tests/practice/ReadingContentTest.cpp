@@ -142,3 +142,35 @@ TEST(ReadingContent, TablesThatCannotBeReadAreToldAndNothingIsRead) {
     EXPECT_TRUE(content.Units().empty());
     EXPECT_TRUE(content.Words().empty());
 }
+
+// Each language's column is read; a language without one gets English, and a
+// table without English gets Russian. A damaged sound of another language is
+// told and left out, the unit kept.
+TEST(ReadingContent, EachLanguageHasItsMeaningsSoundsAndRules) {
+    const TReadingContent content = Read(
+        "id\tspelling\tipa\tsound_ru\trule_ru\tsound_en\trule_en\tsound_uk\trule_uk\texamples\n"
+        "mp\tμπ\tinitial=b\tinitial=б\tПравило.\tinitial=b\tA rule.\tsomewhere=\tПравило укр.\tμπύρα\n",
+        "word\tipa\ttranscription_ru\tmeaning_ru\tmeaning_uk\tunits\tpair\nμπύρα\tˈbira\tби́ра\tпиво\tпиво укр.\tmp\t\n");
+    EXPECT_THAT(content.Problems(), ElementsAre(HasSubstr("u.tsv:2: mp: sound_uk")));
+    const practice::TReadingUnit& mp = *content.FindUnit("mp");
+    const practice::TReadingWord& beer = *content.FindWord("μπύρα");
+    const struct {
+        const char* language;
+        const char* rule;
+        const char* sound;
+        const char* meaning;
+    } cases[] = {{"ru", "Правило.", "б", "пиво"},
+                 {"uk", "Правило укр.", "b", "пиво укр."},
+                 {"en", "A rule.", "b", "пиво"},
+                 {"de", "A rule.", "b", "пиво"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        EXPECT_EQ(mp.Rule(c.language), c.rule);
+        EXPECT_EQ(mp.Sound(c.language), (std::vector<TPlacedSound>{{"initial", {c.sound}}}));
+        EXPECT_EQ(beer.Meaning(c.language), c.meaning);
+    }
+    const TReadingContent real = TReadingContent::Load(kTables + "units.tsv", kTables + "words.tsv");
+    EXPECT_EQ(real.FindWord("νερό")->Meaning("en"), "water");
+    EXPECT_EQ(real.FindWord("νερό")->Meaning("uk"), "вода");
+    EXPECT_EQ(real.FindUnit("ts")->Sound("uk"), (std::vector<TPlacedSound>{{"", {"ц"}}}));
+}
