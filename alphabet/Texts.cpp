@@ -1,8 +1,6 @@
 #include "alphabet/Texts.h"
 
 #include <array>
-#include <cstdarg>
-#include <cstdio>
 
 #include "letters/LetterCatalogue.h"
 #include "platform/core/SysUtils.h"
@@ -10,22 +8,8 @@
 
 namespace alphabet {
 
+using platform::Format;
 using platform::Translate;
-
-namespace {
-
-// printf into a string; the formats are the catalogues' too, which msgfmt
-// --check holds to the source's conversions.
-std::string Format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    return text;
-}
-
-}  // namespace
 
 const std::string& TText::Get() const {
     if (!made_) {
@@ -84,10 +68,10 @@ const TText ProgressHint{N_("F9: как идут дела")};
 const TText QuestionLabel{N_("?")};
 
 std::string MarkText(int mark, int letter, bool formsInOrder) {
-    if (formsInOrder || letter < 0) return Format(Translate("Оценка: %d"), mark);
+    if (formsInOrder || letter < 0) return Format(Translate("Оценка: %d"), {std::to_string(mark)});
     const std::string heading = SheetHeading(letter, 0);
     // TRANSLATORS: the mark, then the order the forms are written in ("Α, then α").
-    return Format(Translate("Оценка: %d — пиши %s"), mark, heading.substr(0, heading.find(" · ")).c_str());
+    return Format(Translate("Оценка: %d — пиши %s"), {std::to_string(mark), heading.substr(0, heading.find(" · "))});
 }
 
 std::string ScoreText(int score, int questions) {
@@ -99,10 +83,10 @@ const TText ChooseLetterText{N_("Сначала выбери букву")};
 const TText NotInRoundText{N_("Писать — после упражнения")};
 
 // TRANSLATORS: %s is the letter chosen in its forms, "Ξ, ξ".
-std::string WrongAnswerText(int chosen) { return Format(Translate("Это %s — ещё раз"), LetterForms(chosen).c_str()); }
+std::string WrongAnswerText(int chosen) { return Format(Translate("Это %s — ещё раз"), {LetterForms(chosen)}); }
 
 // TRANSLATORS: right answers, then the round's questions.
-std::string RoundEndText(int score, int questions) { return Format(Translate("Итог: %d из %d"), score, questions); }
+std::string RoundEndText(int score, int questions) { return Format(Translate("Итог: %d из %d"), {std::to_string(score), std::to_string(questions)}); }
 
 std::string MissedText(const std::vector<int>& missed) {
     if (missed.empty()) return Translate("Все буквы найдены сразу!");
@@ -112,7 +96,7 @@ std::string MissedText(const std::vector<int>& missed) {
         letters += (k == 0 ? "" : ", ") + forms.substr(0, forms.find(','));
     }
     // TRANSLATORS: the capitals of the letters not found at the first try.
-    return Format(Translate("Не сразу: %s"), letters.c_str());
+    return Format(Translate("Не сразу: %s"), {letters});
 }
 
 std::string LetterForms(int letter) {
@@ -127,11 +111,11 @@ std::string SheetHeading(int letter, int strokes) {
     std::string rest = forms.substr(comma + 2);
     if (const std::size_t second = rest.find(", "); second != std::string::npos)
         // TRANSLATORS: sigma's two small forms, "σ and ς".
-        rest = Format(Translate("%s и %s"), rest.substr(0, second).c_str(), rest.substr(second + 2).c_str());
+        rest = Format(Translate("%s и %s"), {rest.substr(0, second), rest.substr(second + 2)});
     // TRANSLATORS: the capital first, then the small form: "Α, then α".
-    const std::string order = Format(Translate("%s, затем %s"), forms.substr(0, comma).c_str(), rest.c_str());
+    const std::string order = Format(Translate("%s, затем %s"), {forms.substr(0, comma), rest});
     if (!platform::SourceLanguage())
-        return order + " · " + Format(platform::TranslatePlural("%d черта", "%d черт", strokes), strokes);
+        return order + " · " + Format(platform::TranslatePlural("%d черта", "%d черт", strokes), {std::to_string(strokes)});
     // Russian has three forms where gettext's source has two.
     const int last = strokes % 10, tens = strokes % 100 / 10;
     const char* word = tens == 1 || last == 0 || last >= 5 ? "черт" : last == 1 ? "черта" : "черты";
@@ -148,7 +132,7 @@ std::string ProgressNoticeText(const std::vector<std::string>& lines) {
 }
 
 // TRANSLATORS: on the review's button: how many items are due now.
-std::string DueText(int due) { return Format(Translate("К повторению: %d"), due); }
+std::string DueText(int due) { return Format(Translate("К повторению: %d"), {std::to_string(due)}); }
 
 const TText ProgressCaption{N_("Прогресс")};
 const TText RecallHeading{N_("Что помнится сегодня: вероятность вспомнить, %")};

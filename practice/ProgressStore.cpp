@@ -13,11 +13,15 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/core/SysUtils.h"
+#include "platform/core/Translation.h"
 #include "practice/ProgressFormat.h"
 
 namespace practice {
 
 namespace fs = std::filesystem;
+using platform::Format;
+using platform::Translate;
 
 namespace {
 
@@ -47,7 +51,9 @@ std::string TimeStamp() {
 TProgressStore::TProgressStore(fs::path folder, std::function<void(const std::string&)> notice)
     : folder_(std::move(folder)), notice_(std::move(notice)), inMemory_(folder_.empty()) {
     if (!notice_) notice_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
-    if (inMemory_) Notice("lirvane: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept only while the program runs");
+    if (inMemory_)
+        Notice(Translate("lirvane: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept only "
+                         "while the program runs"));
 }
 
 fs::path TProgressStore::DefaultFolder() {
@@ -67,7 +73,7 @@ TLetterBoxes TProgressStore::Load() {
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) {
-        SetAside("cannot be read", "starting afresh");
+        SetAside(Translate("cannot be read"), Translate("starting afresh"));
         return {};
     }
     const TProgressReading reading = ReadProgress(text.str());
@@ -75,9 +81,11 @@ TLetterBoxes TProgressStore::Load() {
     // The letters on good lines keep their boxes, saved at once in a whole
     // file: the damaged one goes aside and the next start reads them.
     const int read = reading.LettersRead;
-    if (SetAside("is damaged", read == 0 ? "starting afresh"
-                                         : std::to_string(read) + " of " + std::to_string(alphabet::LetterCount) +
-                                               " letters read from it keep their boxes, the rest start afresh") &&
+    // TRANSLATORS: the words after "the progress file FILE".
+    if (SetAside(Translate("is damaged"),
+                 read == 0 ? Translate("starting afresh")
+                           : Format(Translate("%d of %d letters read from it keep their boxes, the rest start afresh"),
+                                    {std::to_string(read), std::to_string(alphabet::LetterCount)})) &&
         read > 0)
         Save(reading.Boxes);
     return reading.Boxes;
@@ -89,14 +97,16 @@ bool TProgressStore::SetAside(const std::string& why, const std::string& then) {
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     if (::rename(File().c_str(), aside.c_str()) == 0) {
-        Notice("lirvane: the progress file " + File().string() + " " + why + "; kept as " + aside.string() + "; " +
-               then);
+        // TRANSLATORS: the file, why it is set aside, where it is kept, what follows.
+        Notice(Format(Translate("lirvane: the progress file %s %s; kept as %s; %s"),
+                      {File().string(), why, aside.string(), then}));
         return true;
     }
     // Saving would then replace the only copy: keep away from it.
     inMemory_ = true;
-    Notice("lirvane: the progress file " + File().string() + " " + why + " and cannot be moved aside (" +
-           std::strerror(errno) + "); progress is kept only while the program runs");
+    Notice(Format(Translate("lirvane: the progress file %s %s and cannot be moved aside (%s); progress is kept only "
+                            "while the program runs"),
+                  {File().string(), why, std::strerror(errno)}));
     return false;
 }
 
@@ -145,8 +155,8 @@ void TProgressStore::Save(const TLetterBoxes& boxes) {
         Commit(WriteTemporary(boxes));
     } catch (const std::system_error& e) {
         inMemory_ = true;
-        Notice(std::string("lirvane: cannot save progress (") + e.what() +
-               "); it is kept only while the program runs");
+        Notice(Format(Translate("lirvane: cannot save progress (%s); it is kept only while the program runs"),
+                      {e.what()}));
     }
 }
 

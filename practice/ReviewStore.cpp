@@ -15,6 +15,8 @@
 #include <system_error>
 #include <tuple>
 
+#include "platform/core/SysUtils.h"
+#include "platform/core/Translation.h"
 #include "practice/DurableFile.h"
 #include "practice/Items.h"
 #include "practice/ProgressFormat.h"
@@ -24,6 +26,8 @@
 namespace practice {
 
 namespace fs = std::filesystem;
+using platform::Format;
+using platform::Translate;
 
 namespace {
 
@@ -79,8 +83,8 @@ TReviewStore::TReviewStore(fs::path folder, const TWallClock& clock, TNotice not
     : folder_(std::move(folder)), clock_(clock), notice_(std::move(notice)), inMemory_(folder_.empty()) {
     if (!notice_) notice_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     if (inMemory_) {
-        Notice("lirvane: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept only while the "
-               "program runs");
+        Notice(Translate("lirvane: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept only "
+                         "while the program runs"));
         return;
     }
     std::error_code ec;
@@ -94,7 +98,7 @@ TReviewStore::TReviewStore(fs::path folder, const TWallClock& clock, TNotice not
         try {
             Synchronize(false);
         } catch (const std::system_error& e) {
-            Notice(std::string("lirvane: cannot read progress (") + e.what() + "); starting afresh");
+            Notice(Format(Translate("lirvane: cannot read progress (%s); starting afresh"), {e.what()}));
         }
     }
 }
@@ -157,8 +161,9 @@ void TReviewStore::ReadFile(bool locked) {
         const int version = ProgressVersion(text);
         if (version > 2) {
             inMemory_ = true;
-            Notice("lirvane: the progress file " + File().string() + " was written by a newer Lirvane (version " +
-                   std::to_string(version) + "); progress is kept only while the program runs");
+            Notice(Format(Translate("lirvane: the progress file %s was written by a newer Lirvane (version %d); "
+                                    "progress is kept only while the program runs"),
+                          {File().string(), std::to_string(version)}));
             return;
         }
         if (version != 2 && !text.empty()) return Migrate(text, locked);
@@ -168,15 +173,16 @@ void TReviewStore::ReadFile(bool locked) {
     appendable_ = true;
     if (log->torn && locked) {
         if (::ftruncate(file_, read_ + static_cast<off_t>(log->wholeLength)) != 0) Fail(File());
-        Notice("lirvane: the last line of " + File().string() +
-               " was cut short (a crash while it was written) and is dropped: " + Quoted(*log->torn));
+        Notice(Format(Translate("lirvane: the last line of %s was cut short (a crash while it was written) and is "
+                                "dropped: %s"),
+                      {File().string(), Quoted(*log->torn)}));
     } else if (log->torn) {
         appendable_ = false;
     }
     if (!log->skipped.empty())
-        Notice("lirvane: " + std::to_string(log->skipped.size()) + " line(s) of " + File().string() +
-               " are no answer and are skipped, the first: line " + std::to_string(log->skipped[0].first) + " " +
-               Quoted(log->skipped[0].second));
+        Notice(Format(Translate("lirvane: %d line(s) of %s are no answer and are skipped, the first: line %d %s"),
+                      {std::to_string(log->skipped.size()), File().string(), std::to_string(log->skipped[0].first),
+                       Quoted(log->skipped[0].second)}));
     read_ += static_cast<off_t>(log->wholeLength);
     linesRead_ += log->wholeLines;
     bool inOrder = true;
@@ -228,13 +234,15 @@ void TReviewStore::Migrate(std::string_view text, bool locked) {
             }
             SyncFolder(folder_);
             ReplaceFile(File(), LogHeader() + Lines(starts));
-            Notice("lirvane: the progress file " + File().string() +
-                   " now keeps every answer (version 2); the old one is kept as " + kept.string());
+            Notice(Format(Translate("lirvane: the progress file %s now keeps every answer (version 2); the old one "
+                                    "is kept as %s"),
+                          {File().string(), kept.string()}));
             Reopen();
             return Synchronize(true);
         } catch (const std::system_error& e) {
-            Notice(std::string("lirvane: cannot move the progress file to version 2 (") + e.what() +
-                   "); tried again at the next answer");
+            Notice(Format(Translate("lirvane: cannot move the progress file to version 2 (%s); tried again at the "
+                                    "next answer"),
+                          {e.what()}));
         }
     }
     // Until it is moved: the boxes' states in memory, nothing appended to the old file.
@@ -278,12 +286,14 @@ void TReviewStore::Save() {
         if (!appendable_) throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
                                                   File().string() + " is not yet of version 2");
         if (!waiting_.empty()) Append();
-        if (failing_) Notice("lirvane: progress saved again (" + std::to_string(waited) + " answers at once)");
+        if (failing_)
+            Notice(Format(Translate("lirvane: progress saved again (%d answers at once)"), {std::to_string(waited)}));
         failing_ = false;
     } catch (const std::system_error& e) {
         if (!failing_)
-            Notice(std::string("lirvane: cannot save progress (") + e.what() +
-                   "); the answers are kept and saved at the next answer");
+            Notice(Format(Translate("lirvane: cannot save progress (%s); the answers are kept and saved at the next "
+                                    "answer"),
+                          {e.what()}));
         failing_ = true;
     }
 }
