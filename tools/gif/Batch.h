@@ -36,13 +36,25 @@ private:
     double start_ = 0, last_ = -1;
 };
 
-// Runs job(i) for every i below count on jobs threads, each taking the next
-// input as soon as it is done with one, and calls take(i, result) on this
-// thread in input order as soon as a result and all before it are there. A
-// thread holds one input's work at a time; results wait only for their turn.
+// Runs job(i) for every i below count on jobs threads (one job: on this
+// thread), each taking the next input as soon as it is done with one, and
+// calls take(i, result) on this thread in input order as soon as a result and
+// all before it are there. A thread holds one input's work at a time; results
+// wait only for their turn.
 template <class TResult>
 void RunQueue(std::size_t count, int jobs, const std::function<TResult(std::size_t)>& job,
               const std::function<void(std::size_t, TResult&)>& take) {
+    const int workers = static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(std::max(jobs, 1))));
+    TProgress progress(count);
+    if (workers <= 1) {
+        // One worker is this thread: no thread to start for a single file.
+        for (std::size_t i = 0; i < count; ++i) {
+            TResult result = job(i);
+            take(i, result);
+            progress.Show(i + 1);
+        }
+        return;
+    }
     std::vector<std::optional<TResult>> results(count);
     std::mutex lock;
     std::condition_variable ready;
@@ -58,9 +70,7 @@ void RunQueue(std::size_t count, int jobs, const std::function<TResult(std::size
         }
     };
     std::vector<std::thread> threads;
-    const int workers = static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(std::max(jobs, 1))));
     for (int t = 0; t < workers; ++t) threads.emplace_back(worker);
-    TProgress progress(count);
     for (std::size_t i = 0; i < count; ++i) {
         std::optional<TResult> result;
         {

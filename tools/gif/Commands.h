@@ -43,10 +43,11 @@ std::string ErrorText(const std::exception& error);
 // (when error is still empty). Set before the painter is started.
 void KeepPainterError(gif::TGIFPainter& painter, std::string& error);
 
-// Runs a command between the engine's start-up and shut-down; an error it
-// did not expect ends it with one line on standard error and exit code 1.
+// Runs a command (startEngine: between the engine's start-up and shut-down);
+// an error it did not expect ends it with one line on standard error and exit
+// code 1.
 int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
-               const std::vector<std::string>& args);
+               const std::vector<std::string>& args, bool startEngine = true);
 
 // ---- arguments (Arguments.cpp, which holds the one table of options)
 

@@ -28,8 +28,8 @@ void KeepPainterError(gif::TGIFPainter& painter, std::string& error) {
 }
 
 int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
-               const std::vector<std::string>& args) {
-    gif::StartUp();
+               const std::vector<std::string>& args, bool startEngine) {
+    if (startEngine) gif::StartUp();
     int code;
     try {
         code = run(args);
@@ -38,7 +38,7 @@ int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args
         std::fprintf(stderr, "lirvane-gif %s: %s\n", name, ErrorText(e).c_str());
         code = kExitLoadFailed;
     }
-    gif::ShutDown();
+    if (startEngine) gif::ShutDown();
     return code;
 }
 
