@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string> ItemsToShow(const TMemoryStates& states) {
     std::vector<std::string> items = LetterItems();
     for (const auto& [item, state] : states.All())
-        if (!IsKnownItem(item)) items.push_back(item);
+        if (!ParseLetterItem(item)) items.push_back(item);
     return items;
 }
 

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "practice/ProgressFormat.h"
+#include "practice/ReviewLog.h"
 
 namespace practice {
 
@@ -42,6 +43,16 @@ std::string TimeStamp() {
     return text;
 }
 
+// The review log's text (a newer program's too), as opposed to boxes under a
+// wrong header: entries, or nothing but its header.
+bool IsReviewLog(std::string_view text) {
+    const int version = ProgressVersion(text);
+    if (version > 2) return true;
+    if (version < 2) return false;
+    const auto log = ParseLog(text);
+    return log && (!log->reviews.empty() || log->skipped.empty());
+}
+
 }  // namespace
 
 TProgressStore::TProgressStore(fs::path folder, std::function<void(const std::string&)> notice)
@@ -68,6 +79,10 @@ TLetterBoxes TProgressStore::Load() {
     text << in.rdbuf();
     if (!in) {
         SetAside("cannot be read");
+        return {};
+    }
+    if (IsReviewLog(text.str())) {
+        LeaveReviewLog();
         return {};
     }
     if (const auto boxes = ParseProgress(text.str())) return *boxes;
@@ -131,8 +146,23 @@ void TProgressStore::Commit(const fs::path& temporary) {
     }
 }
 
+bool TProgressStore::HoldsReviewLog() const {
+    std::ifstream in(File(), std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return IsReviewLog(head);
+}
+
+void TProgressStore::LeaveReviewLog() {
+    inMemory_ = true;
+    Notice("lirvane: the progress file " + File().string() +
+           " keeps every answer (version 2); the letters' boxes are kept only while the program runs");
+}
+
 void TProgressStore::Save(const TLetterBoxes& boxes) {
     if (inMemory_) return;
+    if (HoldsReviewLog()) return LeaveReviewLog();
     try {
         Commit(WriteTemporary(boxes));
     } catch (const std::system_error& e) {

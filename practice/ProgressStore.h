@@ -8,7 +8,9 @@
 // two programs saving at once each rename a whole file, and the last one wins.
 // A damaged or unreadable file is moved aside with a time stamp, never
 // deleted; a folder that cannot be written keeps the progress in memory while
-// the program runs. Either is said once, in one line on standard error.
+// the program runs. Either is said once, in one line on standard error. So is
+// a file that has become the review log (ReviewStore.h, version 2): it is
+// never set aside nor written over, and the boxes live in memory.
 #pragma once
 
 #include <filesystem>
@@ -51,6 +53,9 @@ private:
     void Notice(const std::string& line);
     // Moves the file aside; false when it could not be moved.
     bool SetAside(const std::string& why);
+    // Whether the file is now the review log, and keeping away from it.
+    bool HoldsReviewLog() const;
+    void LeaveReviewLog();
 
     std::filesystem::path folder_;
     std::function<void(const std::string&)> notice_;

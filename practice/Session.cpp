@@ -8,7 +8,10 @@ namespace practice {
 
 TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed,
                                    std::function<void(const std::string&)> notice)
-    : store_(std::move(folder), std::move(notice)), boxes_(store_.Load()), drawer_(seed) {}
+    : store_(std::move(folder), notice), boxes_(store_.Load()), drawer_(seed) {
+    notice_ = std::move(notice);
+    readingSeed_ = seed;
+}
 
 std::unique_ptr<TPracticeSession> TPracticeSession::ForThisUser() {
     const auto seed = static_cast<std::uint32_t>(std::time(nullptr)) ^ platform::TimeSource().Milliseconds();

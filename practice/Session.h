@@ -1,8 +1,10 @@
 // The learner's practice apart from any window: the boxes, the progress file
 // they last in, the drawing of questions, the round running and what a
-// written letter's judgement does to its box. A window forwards what the
-// learner does (a round started, a letter answered, a letter written) and
-// draws what the session reports back.
+// written letter's judgement does to its box; the reading tables, the reading
+// round running and the review log its answers go to (RecordReview). A
+// window forwards what the learner does (a round started, a letter answered,
+// a letter written, a word chosen or typed) and draws what the session
+// reports back.
 //
 // Every change to the boxes goes through here, and the progress file is
 // written when, and only when, an answer or a judgement changed them: a miss
@@ -10,17 +12,22 @@
 // the top, leaves the file as it was.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "practice/Boxes.h"
 #include "practice/ProgressStore.h"
 #include "practice/QuestionDrawer.h"
+#include "practice/ReadingContent.h"
+#include "practice/ReadingRound.h"
+#include "practice/ReviewStore.h"
 #include "practice/Round.h"
 #include "practice/StrokeJudge.h"
 
@@ -42,6 +49,14 @@ struct TRoundSummary {
     TRoundKind Kind = TRoundKind::rkListen;
     int Score = 0;
     int Questions = TRound::QuestionCount;
+    bool Completed = false;
+};
+
+// A reading round as it ended.
+struct TReadingSummary {
+    TReadingKind Kind = TReadingKind::rkHear;
+    int Score = 0;
+    int Questions = 0;
     bool Completed = false;
 };
 
@@ -81,6 +96,27 @@ public:
     // up, a wrong one sends it back, as an answer in a round does.
     TWritingReport JudgeWriting(const TLetterModel& letter, const std::vector<TStroke>& strokes);
 
+    // --- reading (SessionReading.cpp)
+    // The one place an answer's review reaches the review log (ReviewStore.h),
+    // opened at its first use in the progress folder.
+    void RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took);
+    // The reading tables, read at their first use (ReadingContent.h); their
+    // damaged rows go to the notice. A test may give its own first.
+    const TReadingContent& ReadingContent();
+    void SetReadingContent(TReadingContent content);
+    // Ends the reading round running and starts one of the kind, its words
+    // drawn by their items' recall; false, and no round, when the tables make
+    // no question of that kind.
+    bool StartReadingRound(TReadingKind kind);
+    const TReadingRound* ReadingRound() const { return reading_.get(); }
+    // The learner's choice, or typed word, for the question asked; the review
+    // of a done question is recorded.
+    TReadingAnswer ChooseReading(int choice);
+    TReadingAnswer TypeReading(std::string_view typed);
+    // After a done question: asks the next; false after the last.
+    bool NextReadingQuestion();
+    std::optional<TReadingSummary> EndReadingRound();
+
 private:
     // Saves the boxes when they differ from before; whether they did.
     bool SaveIfChanged(const TLetterBoxes& before);
@@ -90,6 +126,15 @@ private:
     TQuestionDrawer drawer_;
     // Refers to boxes_ and drawer_, so it is made and dropped here only.
     std::unique_ptr<TRound> round_;
+
+    TReviewStore& Reviews();
+    TReadingAnswer Reviewed(TReadingAnswer answer);
+    std::function<void(const std::string&)> notice_;
+    std::uint32_t readingSeed_ = 0;
+    std::unique_ptr<TReviewStore> reviews_;
+    std::unique_ptr<TReadingContent> content_;
+    // Refers to content_.
+    std::unique_ptr<TReadingRound> reading_;
 };
 
 }  // namespace practice
