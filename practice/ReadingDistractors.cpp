@@ -90,15 +90,26 @@ const std::vector<TConsonantRule>& ConsonantRules() {
     return rules;
 }
 
+// A stress mark between two consonants of a match is stepped over and put
+// back after it: it belongs to the vowel that comes next either way.
 std::optional<TSounds> MisreadConsonants(const TGreekWord& spelling, const TSounds& sounds, const TConsonantRule& rule) {
     TSounds out;
     int found = 0;
     for (std::size_t i = 0; i < sounds.size();) {
         const TSoundSwap* match = nullptr;
+        std::size_t end = i, marks = 0;
         for (const TSoundSwap& swap : rule.swaps) {
-            const std::size_t end = i + swap.from.size();
-            if (end > sounds.size() || !std::equal(swap.from.begin(), swap.from.end(), sounds.begin() + i)) continue;
-            if (rule.beforeVoiced && (end == sounds.size() || !IsVoicedSound(sounds[end]))) continue;
+            end = i, marks = 0;
+            bool matches = true;
+            for (std::string_view sound : swap.from) {
+                while (end < sounds.size() && sounds[end] == StressSound && end > i) ++end, ++marks;
+                if (end == sounds.size() || sounds[end] != sound) {
+                    matches = false;
+                    break;
+                }
+                ++end;
+            }
+            if (!matches || (rule.beforeVoiced && (end == sounds.size() || !IsVoicedSound(sounds[end])))) continue;
             match = &swap;
             break;
         }
@@ -107,7 +118,8 @@ std::optional<TSounds> MisreadConsonants(const TGreekWord& spelling, const TSoun
             continue;
         }
         out.insert(out.end(), match->to.begin(), match->to.end());
-        i += match->from.size();
+        out.insert(out.end(), marks, StressSound);
+        i = end;
         ++found;
     }
     if (found == 0 || found != rule.count(spelling)) return std::nullopt;

@@ -20,11 +20,12 @@ struct TCandidate {
     std::uint64_t weight = 1;
 };
 
-// Weights 1 to 101: an item never answered (recall 0) a hundred times one
-// that is sure to be recalled.
+// Weights 1 to 1001: an item never answered (recall 0) a thousand times one
+// that is sure to be recalled, so that a few weak items among hundreds of
+// known ones make most of a round.
 std::uint64_t WeightOf(const TReadingRound::TRecall& recall, const std::string& item) {
     const double r = recall ? std::clamp(recall(item), 0.0, 1.0) : 0.0;
-    return 1 + static_cast<std::uint64_t>(std::lround(100 * (1 - r)));
+    return 1 + static_cast<std::uint64_t>(std::lround(1000 * (1 - r)));
 }
 
 bool HasCapital(const TGreekWord& word) {

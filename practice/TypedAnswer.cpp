@@ -8,7 +8,12 @@ namespace practice {
 
 namespace {
 
-bool SameLetter(const TGreekLetter& a, const TGreekLetter& b) { return a.Base == b.Base && a.Diaeresis == b.Diaeresis; }
+// A capital sigma is the capital of both small sigmas.
+bool SameLetter(const TGreekLetter& a, const TGreekLetter& b) {
+    const auto sigma = [](const TGreekLetter& l) { return l.Capital && l.Base == U'σ'; };
+    const bool sameBase = a.Base == b.Base || (sigma(a) && b.Base == U'ς') || (sigma(b) && a.Base == U'ς');
+    return sameBase && a.Diaeresis == b.Diaeresis;
+}
 
 // The first letter with the stress mark, or -1; -2 when there are several.
 int MarkedLetter(const TGreekWord& word) {
@@ -46,19 +51,21 @@ TTypedJudgement JudgeTyped(std::string_view typedText, std::string_view wordText
     // The word's letter each typed letter stands for (-1: none).
     std::vector<int> standsFor(typed.size(), -1);
     std::size_t i = typed.size(), j = word.size();
+    // From the end back; where a letter typed twice could be either, the
+    // later one is the one in excess (and so for a letter left out).
     while (i > 0 || j > 0) {
         TTypedLetter place;
-        if (i > 0 && j > 0 && changes[i][j] == changes[i - 1][j - 1] + !SameLetter(typed[i - 1], word[j - 1])) {
+        if (i > 0 && changes[i][j] == changes[i - 1][j] + 1) {
+            --i;
+            place = {LetterText(typed[i]), {}, TLetterResult::lrExtra};
+        } else if (j > 0 && changes[i][j] == changes[i][j - 1] + 1) {
+            --j;
+            place = {{}, LetterText(word[j]), TLetterResult::lrMissing};
+        } else {
             --i, --j;
             standsFor[i] = static_cast<int>(j);
             place = {LetterText(typed[i]), LetterText(word[j]),
                      SameLetter(typed[i], word[j]) ? TLetterResult::lrRight : TLetterResult::lrWrong};
-        } else if (j > 0 && (i == 0 || changes[i][j] == changes[i][j - 1] + 1)) {
-            --j;
-            place = {{}, LetterText(word[j]), TLetterResult::lrMissing};
-        } else {
-            --i;
-            place = {LetterText(typed[i]), {}, TLetterResult::lrExtra};
         }
         judgement.Letters.push_back(std::move(place));
     }

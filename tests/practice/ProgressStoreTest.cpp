@@ -2,7 +2,8 @@
 // between writing and renaming leaves the old progress readable; a damaged
 // file is set aside, never deleted, with one notice and a fresh start; a
 // folder that cannot be written keeps the program going with one notice; two
-// programs saving at once never leave a torn file.
+// programs saving at once never leave a torn file; a file that has become
+// the review log is left to it.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -144,6 +145,35 @@ TEST_F(ProgressStore, ADamagedFileIsSetAsideWithATimeStampAndAFreshStartMade) {
         EXPECT_EQ(FilesInFolder().size(), 2u);
         EXPECT_EQ(notices.size(), 1u);
     }
+}
+
+TEST_F(ProgressStore, AReviewLogIsNeitherSetAsideNorWrittenOverAndTheBoxesLiveInMemory) {
+    const std::string log = "lirvane-progress 2\n2025-03-14T09:26:53Z word:μπαμπάς:hear 3 1840\n";
+    const std::string texts[] = {log, "# a newer one\nlirvane-progress 3\nwhatever it holds\n"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(folder / "progress.txt", std::ios::binary) << text;
+        notices.clear();
+        TProgressStore store = Store();
+        EXPECT_EQ(store.Load(), TLetterBoxes());
+        store.Save(Sample(2));
+        EXPECT_TRUE(store.InMemory());
+        EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"progress.txt"});
+        EXPECT_EQ(Read(folder / "progress.txt"), text);
+        EXPECT_EQ(notices.size(), 1u);
+    }
+    // The file becomes the log while the boxes are in use: it is kept.
+    fs::remove_all(folder);
+    notices.clear();
+    TProgressStore store = Store();
+    store.Save(Sample(1));
+    std::ofstream(folder / "progress.txt", std::ios::binary) << log;
+    store.Save(Sample(2));
+    store.Save(Sample(3));
+    EXPECT_EQ(Read(folder / "progress.txt"), log);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(ProgressStore, TwoDamagedFilesInOneSecondKeepBothCopies) {
