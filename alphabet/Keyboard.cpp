@@ -17,6 +17,7 @@ namespace {
 constexpr int kFocusMargin = 3;
 constexpr int kRowLength = 12;
 constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4, vkF6 = vkF1 + 5;
+constexpr TKeyCode vkF7 = vkF1 + 6;
 
 }  // namespace
 
@@ -48,6 +49,7 @@ void TForm1::CommandKey(const TKeyPress& key) {
     case vkF2: StartRound(practice::TRoundKind::rkListen); break;
     case vkF3: StartRound(practice::TRoundKind::rkWatch); break;
     case vkF4: StartWriting(); break;
+    case vkF7: OpenReading(); break;
     case vkEscape: EndRound(); break;
     case vkF1:
         if (TBackend* backend = Backend())

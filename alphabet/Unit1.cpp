@@ -128,6 +128,7 @@ void TForm1::FormCreate(TObject*) {
     CreateSoundLine();
     CreatePracticeControls();
     CreateWritingControls();
+    CreateReadingButton();
 }
 
 void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) { PressLetter(LetterOf(sender)); }

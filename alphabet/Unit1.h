@@ -33,7 +33,8 @@ namespace alphabet {
 //   Practice.cpp    rounds in the window;
 //   LetterView.cpp  how a letter shows: its name, its button's picture, its
 //                   animation, and the panel back from the sheet to it;
-//   SoundLine.cpp   the line that says how the letter sounds.
+//   SoundLine.cpp   the line that says how the letter sounds;
+//   Reading.cpp     the button and the key that open the reading window.
 // The practice itself (boxes, progress file, rounds, what a written letter's
 // mark does) is the session's (practice/Session.h); the rooms that count
 // answers reach it through Session().
@@ -110,6 +111,11 @@ public:
     platform::TTimer* PauseTimer = nullptr;
     static constexpr std::uint32_t PauseMs = 1500;
 
+    // Reading: F7 or the button opens the reading window (ReadingWindow.h),
+    // made at its first opening, on this window's practice session.
+    void OpenReading();
+    TPushButton* ReadingButton = nullptr;
+
 private:
     enum class TButtonLook { blReleased, blPressed };
 
@@ -161,6 +167,9 @@ private:
     // exists, and notes it as the letter shown; else the panel keeps what it
     // showed.
     void LoadAnimation(int letter);
+
+    // --- Reading.cpp
+    void CreateReadingButton();
 
     // --- SoundLine.cpp
     void CreateSoundLine();

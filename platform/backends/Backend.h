@@ -62,6 +62,9 @@ public:
     virtual TRect FrameExtents() const = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // Brings the shown window above the program's others and asks the
+    // desktop for the keyboard (the desktop may decide otherwise).
+    virtual void Raise() {}
     virtual bool Visible() const = 0;
     // Shows the area of the client back buffer on the screen.
     virtual void Present(const TSurface& buffer, const TRect& area) = 0;

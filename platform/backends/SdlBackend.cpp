@@ -56,6 +56,7 @@ public:
     }
     void Show() override { SDL_ShowWindow(window_); }
     void Hide() override { SDL_HideWindow(window_); }
+    void Raise() override { SDL_RaiseWindow(window_); }
     bool Visible() const override { return SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN; }
 
     void Present(const TSurface& buffer, const TRect& area) override {

@@ -152,6 +152,11 @@ void TForm::Close() {
     else if (action == TCloseAction::caHide) SetVisible(false);
 }
 
+void TForm::BringToFront() {
+    SetVisible(true);
+    if (window_) window_->Raise();
+}
+
 void TForm::ScaleForDensity(int designPpi) {
     const int screenPpi = ScreenPixelsPerInch();
     TFont probe;
