@@ -335,8 +335,8 @@ void TReadingForm::AskQuestion() {
     ExpectedField->SetVisible(false);
     SetFocus(typing ? static_cast<TControl*>(TypedField) : Choices[0]);
     if (Tracing())
-        Trace("question " + std::to_string(round.Number()) + " " + q.Item + " right " +
-              (q.Right >= 0 ? std::to_string(q.Right + 1) : "-"));
+        Trace("question " + std::to_string(round.Number()) + " " + q.Item + " word " + q.Word->Word + " right " +
+              (q.Right >= 0 ? std::to_string(q.Right + 1) + " of " + std::to_string(q.Choices.size()) : "-"));
     if (q.Kind != TReadingKind::rkRead) SpeakQuestion();
 }
 

@@ -66,8 +66,9 @@ bool TGreekTyping::Key(const TKeyPress& key) {
     else if (c == U'΅') tonos = diaeresis = true;
     else if (key.physicalKey == kMarkKey && !IsGreekLetter(c)) ((key.shift & ssShift) ? diaeresis : tonos) = true;
     if (tonos || diaeresis) {
-        tonos_ = tonos;
-        diaeresis_ = diaeresis;
+        // The two dead keys one after the other make ΐ and ΰ.
+        tonos_ = tonos_ || tonos;
+        diaeresis_ = diaeresis_ || diaeresis;
         return true;
     }
     if (IsGreekLetter(c)) {

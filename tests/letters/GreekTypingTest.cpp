@@ -37,6 +37,7 @@ TEST(GreekTyping, WordsTypedOnEveryLayoutWithTheMarkByTheDeadKey) {
         {"greek", {{'B', "μ"}, {'P', "π"}, {'A', "α"}, {'B', "μ"}, {'P', "π"}, {';', ""}, {'A', "α"}, {'W', "ς"}},
          "μπαμπάς"},
         {"greek, diaeresis by Shift", {{'P', "π"}, {'A', "α"}, {';', "", ssShift}, {'I', "ι"}}, "παϊ"},
+        {"greek, both dead keys", {{';', "", ssShift}, {';', ""}, {'I', "ι"}}, "ΐ"},
         // An input method sends the marked vowel as one character.
         {"composed", {{'G', "γ"}, {'E', "έ"}, {'R', "ρ"}, {'O', "ο"}, {'W', "ς"}}, "γέρος"},
         // A lone mark typed as a character works as the dead key.
