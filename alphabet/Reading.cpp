@@ -1,7 +1,7 @@
-// Reading from the alphabet window: the button "Чтение" in the free area
-// right of the name label, and F7 (Keyboard.cpp), open the reading window on
-// this window's practice session. Nothing of reading is read before.
-#include "alphabet/ReadingTexts.h"
+// Reading from the alphabet window: the button "Чтение" (a book, in the room
+// left between the practice control's first button and the name label's
+// area, which stays as described) and F7 (Keyboard.cpp) open the reading
+// window on this window's practice session. Nothing of reading is read before.
 #include "alphabet/ReadingWindow.h"
 #include "alphabet/Unit1.h"
 #include "platform/controls/Application.h"
@@ -13,23 +13,18 @@ using namespace platform;
 
 namespace {
 
-// Right of the name label (its longest name ends near 310), level with the
-// practice control's first button, above the sound line; in the
-// description's pixels.
-constexpr TRect kReadingButton{404, 112, 404 + 80, 112 + 24};
+// Right of the practice control's first button, above the pen and the score,
+// left of the area below the letters that holds the name (from x 150); in
+// the description's pixels.
+constexpr TRect kReadingButton{121, 108, 121 + 28, 108 + 22};
 
 }  // namespace
 
 void TForm1::CreateReadingButton() {
-    ReadingButton = new TPushButton(this);
+    ReadingButton = new TBookButton(this);
     ReadingButton->SetParent(this);
     ReadingButton->SetBounds(kReadingButton.Left, kReadingButton.Top, kReadingButton.Width(), kReadingButton.Height());
-    ReadingButton->Font().SetName("Arial");
-    ReadingButton->Font().SetSize(8);
-    ReadingButton->Font().SetColor(clBlack);
-    ReadingButton->Font().SetStyle(0);
-    ReadingButton->Font().SetCharset(UTF8_CHARSET);
-    ReadingButton->SetCaption(ReadingCaption);
+    ReadingButton->Name = "ReadingButton";
     ReadingButton->OnClick = [this](TObject*) { OpenReading(); };
 }
 

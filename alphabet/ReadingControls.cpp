@@ -66,6 +66,7 @@ TUnitTable::TUnitTable(TComponent* owner, TDensityScaling scaling) : TGraphicCon
 
 void TUnitTable::SetUnits(std::vector<const practice::TReadingUnit*> units) {
     units_ = std::move(units);
+    ruleLines_.assign(units_.size(), {});
     selected_ = top_ = 0;
     sounding_ = -1;
     Invalidate();
@@ -184,7 +185,33 @@ void TUnitTable::PaintRow(TCanvas& canvas, int row, const TRect& r) {
     SetFont(canvas, 9, 0, clBlack);
     lines(Px(kSoundLeft), Px(kRuleLeft) - Px(kPad), SoundLines(unit.SoundRu, false));
     SetFont(canvas, 8, 0, RGB(0x30, 0x30, 0x30));
-    lines(Px(kRuleLeft), r.Right - Px(kPad), canvas.WrapText(unit.RuleRu, r.Right - Px(kPad) - Px(kRuleLeft)));
+    std::vector<std::string>& rule = ruleLines_[static_cast<std::size_t>(row)];
+    if (rule.empty()) rule = canvas.WrapText(unit.RuleRu, r.Right - Px(kPad) - Px(kRuleLeft));
+    lines(Px(kRuleLeft), r.Right - Px(kPad), rule);
+}
+
+// --- TBookButton ----------------------------------------------------------------------------------
+
+void TBookButton::Paint(TCanvas& canvas) {
+    TPushButton::Paint(canvas);
+    // Two pages open at the spine, drawn in the button's size: each page a
+    // white sheet with a dark edge, lower at the spine, and lines of text.
+    const TRect r = ClientRect();
+    const int w = std::min(r.Width() * 3 / 4, r.Height() * 3 / 2) / 2 * 2, h = w * 2 / 3;
+    const int left = (r.Width() - w) / 2, top = (r.Height() - h) / 2, spine = left + w / 2;
+    for (int side : {-1, 1}) {
+        for (int k = 0; k < w / 2; ++k) {
+            const int x = side < 0 ? spine - 1 - k : spine + k;
+            // The page's top rises a little from the spine outwards.
+            const int pageTop = top + 1 - std::min(1, k / 3);
+            for (int y = pageTop; y < top + h; ++y) {
+                const bool edge = y == pageTop || y == top + h - 1 || k == w / 2 - 1;
+                const bool line = !edge && k > 1 && k < w / 2 - 2 && (y - top) % 3 == 0 && y > pageTop + 1;
+                canvas.SetPixel(x, y, edge ? RGB(0x30, 0x30, 0x60) : line ? RGB(0x90, 0x90, 0xA8) : clWhite);
+            }
+        }
+    }
+    for (int y = top; y < top + h + 1; ++y) canvas.SetPixel(spine, y, RGB(0x30, 0x30, 0x60));
 }
 
 // --- TChoiceButton ---------------------------------------------------------------------------------

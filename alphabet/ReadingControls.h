@@ -53,10 +53,22 @@ private:
 
     platform::TDensityScaling scaling_;
     std::vector<const practice::TReadingUnit*> units_;
+    // Each rule's lines, wrapped at the first paint of its row (measuring
+    // them costs more than the rest of the paint).
+    std::vector<std::vector<std::string>> ruleLines_;
     int selected_ = 0;
     int top_ = 0;
     int sounding_ = -1;
     bool focused_ = false;
+};
+
+// The alphabet window's button to the reading window: a push button with an
+// open book drawn on it (the room it has is too small for a word).
+class TBookButton : public TPushButton {
+public:
+    explicit TBookButton(platform::TComponent* owner) : TPushButton(owner) {}
+    std::string ClassName() const override { return "TBookButton"; }
+    void Paint(platform::TCanvas& canvas) override;
 };
 
 // A push button of a question's choices: face light green once it is the
