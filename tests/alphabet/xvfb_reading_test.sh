@@ -11,9 +11,9 @@
 # progress log holds every answer as a review of its item with its grade.
 # Last, at 200% (Xft.dpi 192): the window twice the size, a question answered
 # by keys.
-# With LIRVANE_SCREENSHOT_DIR set, the window goes there: the table and a
-# question at 100% and the table at 200% (reading-table.png, reading-read.png,
-# reading-200.png).
+# With LIRVANE_SCREENSHOT_DIR set, the window goes there: the table speaking
+# an example and a question answered at 100%, and the table at 200%
+# (reading-table.png, reading-read.png, reading-200.png).
 #
 # Usage: xvfb_reading_test.sh LIRVANE_BINARY SOURCE_DIR
 set -euo pipefail
@@ -141,12 +141,12 @@ play_typing() {
 
 open_reading 96
 [ "$WIDTH" -eq 720 ] && [ "$HEIGHT" -eq 460 ] || fail "the reading window is ${WIDTH}x$HEIGHT at 100%"
-sleep 0.5
-shot reading-table.png
 
 # The table has the keyboard: Enter speaks the first unit's examples (αι).
 xdotool key --window "$rwid" Return
-for example in και παιδί; do check_heard "$example"; done
+check_heard και
+shot reading-table.png
+check_heard παιδί
 echo "table: Enter spoke the first unit's examples, each heard"
 
 # The rounds' buttons one after another: Tab from the table to the first, then
