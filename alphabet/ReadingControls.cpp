@@ -129,7 +129,8 @@ void TUnitTable::Paint(TCanvas& canvas) {
     canvas.Brush.Color = clBtnFace;
     canvas.FillRect({0, 0, all.Right, Px(kHeaderHeight)});
     canvas.Brush.Style = TBrushStyle::bsClear;
-    SetFont(canvas, 8, fsBold, kShadowColour);
+    // The rules' font, so that the table opens one font fewer.
+    SetFont(canvas, 8, 0, kShadowColour);
     const int headY = (Px(kHeaderHeight) - canvas.TextHeight("Ж")) / 2;
     canvas.TextOut(Px(kPad), headY, UnitColumn);
     canvas.TextOut(Px(kIpaLeft), headY, IpaColumn);

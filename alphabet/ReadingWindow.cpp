@@ -107,7 +107,7 @@ void TReadingForm::FormCreate() {
     ExpectedField->SetParent(this);
     ExpectedField->SetBounds(kExpected.Left, kExpected.Top, kExpected.Width(), kExpected.Height());
     SetFont(ExpectedField->Font(), 20);
-    FeedbackLabel = label(kFeedback, 11, fsBold, clMaroon);
+    FeedbackLabel = label(kFeedback, 11, 0, clMaroon);
     WordLabel = label(kWord, 14, 0, clMaroon);
     HintLabel = label(kHint, 8, 0, RGB(0x40, 0x40, 0x40));
 

@@ -150,6 +150,14 @@ const std::vector<TVowelRule>& VowelRules() {
 constexpr std::pair<std::string_view, std::string_view> kHardened[] = {
     {"c", "k"}, {"ɟ", "g"}, {"ç", "x"}, {"ʎ", "l"}, {"ɲ", "n"}};
 
+// Where the stress mark of the vowel at at stands (the IPA puts it before
+// its syllable, consonants and all), or nothing when the vowel has none.
+std::optional<std::size_t> MarkOf(const TSounds& sounds, std::size_t at) {
+    for (std::size_t i = at; i-- > 0 && !IsVowelSound(sounds[i]);)
+        if (sounds[i] == StressSound) return i;
+    return std::nullopt;
+}
+
 // The IPA's vowel places, one to one with the spoken nuclei, or nothing.
 std::optional<std::vector<std::size_t>> AlignedVowels(const TGreekWord& spelling, const std::vector<TNucleus>& nuclei,
                                                       const TSounds& sounds) {
@@ -158,35 +166,44 @@ std::optional<std::vector<std::size_t>> AlignedVowels(const TGreekWord& spelling
     return places;
 }
 
+// Every nucleus of the pair is misread, as a learner who reads it so does;
+// from the last, so that the places before it stay where they are.
 std::optional<TSounds> MisreadVowels(const TReadingWord& word, const TGreekWord& spelling, TSounds sounds,
                                      const TVowelRule& rule) {
     const std::vector<TNucleus> nuclei = SpokenNuclei(spelling, word.Ipa);
     const auto places = AlignedVowels(spelling, nuclei, sounds);
     if (!places) return std::nullopt;
-    const auto nucleus = std::find_if(nuclei.begin(), nuclei.end(), [&](const TNucleus& n) { return n.Kind == rule.kind; });
-    if (nucleus == nuclei.end()) return std::nullopt;
-    std::size_t at = (*places)[static_cast<std::size_t>(nucleus - nuclei.begin())];
-    if (sounds[at] != rule.sound) return std::nullopt;
-    std::size_t end = at + 1;
-    if (rule.consonantAfter) {
-        if (end == sounds.size() || (sounds[end] != "v" && sounds[end] != "f")) return std::nullopt;
-        ++end;
+    bool found = false;
+    for (std::size_t k = nuclei.size(); k-- > 0;) {
+        if (nuclei[k].Kind != rule.kind) continue;
+        std::size_t at = (*places)[k];
+        if (sounds[at] != rule.sound) return std::nullopt;
+        std::size_t end = at + 1;
+        if (rule.consonantAfter) {
+            if (end == sounds.size() || (sounds[end] != "v" && sounds[end] != "f")) return std::nullopt;
+            ++end;
+        }
+        const auto mark = MarkOf(sounds, at);
+        if (mark) {
+            sounds.erase(sounds.begin() + static_cast<std::ptrdiff_t>(*mark));
+            --at, --end;
+        }
+        const bool stressed = mark.has_value();
+        // Before [a], [o] or [u] a consonant is no longer soft: και read [kai].
+        if (at > 0 && (rule.letters[0] == "a" || rule.letters[0] == "o" || rule.letters[0] == "u"))
+            for (const auto& [soft, hard] : kHardened)
+                if (sounds[at - 1] == soft) sounds[at - 1] = hard;
+        TSounds letters;
+        for (std::size_t i = 0; i < rule.letters.size(); ++i) {
+            if (stressed && i == rule.stressOn) letters.push_back(StressSound);
+            letters.emplace_back(rule.letters[i]);
+        }
+        sounds.erase(sounds.begin() + static_cast<std::ptrdiff_t>(at), sounds.begin() + static_cast<std::ptrdiff_t>(end));
+        sounds.insert(sounds.begin() + static_cast<std::ptrdiff_t>(at), letters.begin(), letters.end());
+        found = true;
     }
-    const bool stressed = at > 0 && sounds[at - 1] == StressSound;
-    if (stressed) --at;
-    // Before [a], [o] or [u] a consonant is no longer soft: και read [kai].
-    if (at > 0 && (rule.letters[0] == "a" || rule.letters[0] == "o" || rule.letters[0] == "u"))
-        for (const auto& [soft, hard] : kHardened)
-            if (sounds[at - 1] == soft) sounds[at - 1] = hard;
-    TSounds letters;
-    for (std::size_t k = 0; k < rule.letters.size(); ++k) {
-        if (stressed && k == rule.stressOn) letters.push_back(StressSound);
-        letters.emplace_back(rule.letters[k]);
-    }
-    TSounds out(sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t>(at));
-    out.insert(out.end(), letters.begin(), letters.end());
-    out.insert(out.end(), sounds.begin() + static_cast<std::ptrdiff_t>(end), sounds.end());
-    return out;
+    if (!found) return std::nullopt;
+    return sounds;
 }
 
 // A pair the diaeresis breaks (αϊ, εϊ, οϊ) read as the pair it is not.
@@ -201,14 +218,12 @@ std::optional<TSounds> MisreadDiaeresis(const TReadingWord& word, const TGreekWo
         if (!broken.Diaeresis || broken.Base != U'ι' || first.Length != 1 || first.First + 1 != second.First) continue;
         const char32_t before = spelling[first.First].Base;
         if (before != U'α' && before != U'ε' && before != U'ο') return std::nullopt;
-        std::size_t from = (*places)[k - 1];
-        const std::size_t to = (*places)[k] + 1;
-        const bool stressed = (from > 0 && sounds[from - 1] == StressSound) ||
-                              std::find(sounds.begin() + static_cast<std::ptrdiff_t>(from),
-                                        sounds.begin() + static_cast<std::ptrdiff_t>(to), StressSound) !=
-                                  sounds.begin() + static_cast<std::ptrdiff_t>(to);
-        if (from > 0 && sounds[from - 1] == StressSound) --from;
-        TSounds out(sounds.begin(), sounds.begin() + static_cast<std::ptrdiff_t>(from));
+        const std::size_t from = (*places)[k - 1], to = (*places)[k] + 1;
+        const auto firstMark = MarkOf(sounds, from);
+        const bool stressed = firstMark || MarkOf(sounds, to - 1);
+        TSounds out;
+        for (std::size_t i = 0; i < from; ++i)
+            if (i != firstMark) out.push_back(sounds[i]);
         if (stressed) out.push_back(StressSound);
         out.emplace_back(before == U'α' ? "e" : "i");
         out.insert(out.end(), sounds.begin() + static_cast<std::ptrdiff_t>(to), sounds.end());

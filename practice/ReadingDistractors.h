@@ -2,10 +2,10 @@
 // that each one is a mistake a learner really makes:
 //
 // - Misreadings, for "read and choose": one unit of the word read letter by
-//   letter (μπ as [mp], ου as [o-u], αι as [a-i], ντ as [nt], soft κ as hard,
-//   σ before a voiced consonant as [s], a pair broken by the diaeresis read
-//   as a pair), or the stress on another syllable; written as Russian
-//   transcriptions the way the word table writes its own.
+//   letter wherever it stands (μπ as [mp], ου as [o-u], αι as [a-i], ντ as
+//   [nt], soft γ as [ɣ], σ before a voiced consonant as [s], a pair broken by
+//   the diaeresis read as a pair), or the stress on another syllable; written
+//   as Russian transcriptions the way the word table writes its own.
 // - Look-alikes, for "hear and choose": the word written with a unit that
 //   sounds otherwise (ουρανός as ορανός, μπύρα as πύρα, παιδί as παϊδί), or
 //   with the stress mark on another syllable; each sounds unlike the word.

@@ -128,6 +128,9 @@ TEST_F(ReadingWindow, F7OrTheBookButtonOpensOneWindowWithTheTable) {
     EXPECT_EQ(opened->Table->RowCount(), 22);
     EXPECT_EQ(opened->Focused(), opened->Table);
     EXPECT_EQ(opened->HintLabel->Caption(), alphabet::ReadingIdleHint);
+    // F1 lists its keys.
+    Key(vkF1);
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{alphabet::ReadingHelpCaption + ": " + alphabet::ReadingHelpText});
     // Escape closes it; the book button opens the same window again; F7 in it closes it.
     Key(vkEscape);
     EXPECT_FALSE(opened->Visible());

@@ -16,7 +16,9 @@
 # (reading-table.png, reading-read.png, reading-200.png).
 #
 # Usage: xvfb_reading_test.sh LIRVANE_BINARY SOURCE_DIR
-set -euo pipefail
+set -eEuo pipefail
+# A command that fails says where, before the check ends.
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 binary=$(realpath "$1")
 source=$(realpath "$2")
 # -noreset: the keyboard layout and the density stay when their tools disconnect.
@@ -105,7 +107,8 @@ play_choices() {
     case $n in
       2) xdotool key --window "$rwid" "$wrong"; sleep 0.3; xdotool key --window "$rwid" "$right"; grade=2 ;;
       3)
-        other=$(for c in $(seq 1 "$choices"); do [ "$c" = "$right" ] || [ "$c" = "$wrong" ] || echo "$c"; done | head -n 1)
+        other=
+        for c in $(seq "$choices" -1 1); do [ "$c" = "$right" ] || [ "$c" = "$wrong" ] || other=$c; done
         xdotool key --window "$rwid" "$wrong"; sleep 0.3
         if [ -n "$other" ]; then xdotool key --window "$rwid" "$other"; grade=1
         else xdotool key --window "$rwid" "$right"; grade=2; fi ;;
@@ -167,6 +170,23 @@ want=$(printf '%s\n' "${expected[@]}")
 [ "$logged" = "$want" ] || fail "the log's reviews differ: $(diff <(echo "$want") <(echo "$logged"))"
 echo "log: ${#expected[@]} reviews of the right items with the right grades; $heard words heard"
 grep -q 'word:[^ ]*:type 3' "$log" || fail "no typed word was right with its mark"
+# How soon each question's word began (told, not held: timing is the benchmarks' business).
+python3 - "$work/stderr" <<'EOF'
+import sys
+gaps, asked = [], None
+for line in open(sys.argv[1], encoding="utf-8"):
+    p = line.split()
+    if p[:2] != ["lirvane:", "trace"]:
+        continue
+    if p[3] == "question":
+        asked = None if p[5].startswith("unit:") else (float(p[2]), p[7])
+    elif p[3] == "sounding" and asked and p[4] == asked[1]:
+        gaps.append(float(p[2]) - asked[0])
+        asked = None
+gaps.sort()
+print("question to its word handed to the sound card: median %.1f ms, longest %.1f ms, of %d"
+      % (gaps[len(gaps) // 2], gaps[-1], len(gaps)))
+EOF
 
 # Escape closes the window (no round runs); the program goes on.
 xdotool key --window "$rwid" Escape

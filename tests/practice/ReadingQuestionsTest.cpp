@@ -88,6 +88,8 @@ TEST(ReadingQuestions, AUnitReadLetterByLetterIsTheMistakeItNames) {
         {"μπαμπάς", "mp", "мпампа́с"},
         {"άντρας", "nt", "а́нтрас"},
         {"ουρανός", "ou", "оурано́с"},
+        // A pair is misread wherever it stands.
+        {"λουλούδι", "ou", "лоулоу́ðи"},
         {"παιδί", "ai", "паиðи́"},
         // The κ of και is soft only before [e].
         {"και", "ai", "каи"},
