@@ -56,7 +56,7 @@ public:
 
     static constexpr std::uint32_t PauseMs = 2000;
     static constexpr std::uint32_t ExampleGapMs = 400;
-    static constexpr int MostChoices = 6;
+    static constexpr int MostChoices = practice::TReadingRound::MostChoices;
 
     // A round of the kind (its running button stops it, as Escape does).
     void StartRound(practice::TReadingKind kind);

@@ -62,7 +62,9 @@ std::vector<TCandidate> Candidates(TReadingKind kind, const TReadingContent& con
         case TReadingKind::rkStress: {
             const std::vector<TNucleus> nuclei = SpokenNuclei(spelling, word.Ipa);
             q.Right = StressedNucleus(spelling, nuclei);
-            if (CapitalsOnly(spelling) || nuclei.size() < 2 || q.Right < 0) continue;
+            if (CapitalsOnly(spelling) || nuclei.size() < 2 || q.Right < 0 ||
+                nuclei.size() > static_cast<std::size_t>(TReadingRound::MostChoices))
+                continue;
             const TGreekWord unmarked = WithStressOn(spelling, nuclei, -1);
             q.Shown = JoinGreek(unmarked);
             q.Choices = Syllables(unmarked, nuclei);

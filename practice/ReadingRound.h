@@ -71,6 +71,9 @@ struct TReadingAnswer {
 class TReadingRound {
 public:
     static constexpr int MostQuestions = 10;
+    // No question has more choices (a word of more syllables is not asked
+    // where its stress is).
+    static constexpr int MostChoices = 6;
     // An item's probability of recall now (0 for one never answered).
     using TRecall = std::function<double(const std::string& item)>;
 

@@ -114,8 +114,8 @@ play_choices() {
         else xdotool key --window "$rwid" "$right"; grade=2; fi ;;
       *) xdotool key --window "$rwid" "$right" ;;
     esac
+    if [ "$kind$n" = read1 ]; then sleep 0.3; shot reading-read.png; fi
     [ "$kind" != read ] || check_heard "$word"
-    [ "$kind$n" != read1 ] || shot reading-read.png
     expected+=("$item $grade")
   done
 }
