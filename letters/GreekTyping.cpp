@@ -39,10 +39,14 @@ void TGreekTyping::Clear() {
 }
 
 void TGreekTyping::Type(char32_t letter) {
+    // The marks waiting join those the letter has (ϊ after the stress mark's key is ΐ).
     for (const TMarkedVowel& v : kVowels) {
-        if (v.plain != letter) continue;
-        const char32_t marked = tonos_ && diaeresis_ ? v.both : tonos_ ? v.tonos : diaeresis_ ? v.diaeresis : 0;
+        const bool tonos = tonos_ || letter == v.tonos || letter == v.both;
+        const bool diaeresis = diaeresis_ || letter == v.diaeresis || letter == v.both;
+        if (letter != v.plain && letter != v.tonos && letter != v.diaeresis && letter != v.both) continue;
+        const char32_t marked = tonos && diaeresis ? v.both : tonos ? v.tonos : diaeresis ? v.diaeresis : v.plain;
         if (marked != 0) letter = marked;
+        break;
     }
     // A mark before a consonant is lost, as the dead key's is.
     tonos_ = diaeresis_ = false;

@@ -38,6 +38,7 @@ TEST(GreekTyping, WordsTypedOnEveryLayoutWithTheMarkByTheDeadKey) {
          "μπαμπάς"},
         {"greek, diaeresis by Shift", {{'P', "π"}, {'A', "α"}, {';', "", ssShift}, {'I', "ι"}}, "παϊ"},
         {"greek, both dead keys", {{';', "", ssShift}, {';', ""}, {'I', "ι"}}, "ΐ"},
+        {"the mark's key before a letter with the diaeresis", {{';', ""}, {'I', "ϊ"}}, "ΐ"},
         // An input method sends the marked vowel as one character.
         {"composed", {{'G', "γ"}, {'E', "έ"}, {'R', "ρ"}, {'O', "ο"}, {'W', "ς"}}, "γέρος"},
         // A lone mark typed as a character works as the dead key.
