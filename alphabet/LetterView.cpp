@@ -35,8 +35,10 @@ void TForm1::ReplayAnimation() {
 
 void TForm1::EndWriting() {
     if (!Writing()) return;
+    writing_ = replaying_ = false;
     WritingSheet->SetVisible(false);
     GifImage->SetVisible(true);
+    WriteButton->SetDown(false);
     // The mark gives the name back its place.
     if (NameLabel != nullptr && NameLabel->Font().Charset() != GREEK_CHARSET) ShowName(LetterNames[shownLetter_]);
     ReplayAnimation();

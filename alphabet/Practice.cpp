@@ -1,11 +1,13 @@
 // Practice in the window: "listen and find" asks with a letter's recording,
-// "watch and find" with its handwriting; the learner answers with a letter
-// button or key (Unit1.cpp hands the answer to the session). Here the round
+// "watch and find" with its handwriting, a review each item by its skill;
+// the learner answers with a letter button or key (Unit1.cpp hands the
+// answer to the session), or on the sheet (Writing.cpp). Here the round
 // is started and ended and what the session reports is drawn. The rules of
 // a round and the progress file are in practice/.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "letters/AnimationFiles.h"
+#include "platform/backends/Backend.h"
 #include "platform/core/SysUtils.h"
 #include "sound/Feedback.h"
 #include "sound/Pronunciation.h"
@@ -26,6 +28,8 @@ constexpr TRect kWatchButton{8, 144, 8 + 110, 144 + 24};
 constexpr TPoint kScore{124, 131};
 // Under each button, in the 11 pixels before the next row.
 constexpr int kBarGap = 2, kBarHeight = 3;
+// A round with at least this many in ten found at once ends with "good".
+constexpr int kGoodScore = 8;
 
 }  // namespace
 
@@ -46,6 +50,8 @@ void TForm1::CreatePracticeControls() {
     WatchButton = button(kWatchButton, WatchCaption);
     ListenButton->OnClick = [this](TObject*) { StartRound(TRoundKind::rkListen); };
     WatchButton->OnClick = [this](TObject*) { StartRound(TRoundKind::rkWatch); };
+    ListenButton->Hint = ListenHint;
+    WatchButton->Hint = WatchHint;
 
     ScoreLabel = new TLabel(this);
     ScoreLabel->SetParent(this);
@@ -69,6 +75,25 @@ void TForm1::CreatePracticeControls() {
     PauseTimer = new TTimer(this);
     PauseTimer->SetInterval(PauseMs);
     PauseTimer->OnTimer = [this](TObject*) { NextQuestion(); };
+
+    // Told once the event that brought them is done, all in one box.
+    NoticeTimer = new TTimer(this);
+    NoticeTimer->SetInterval(0);
+    NoticeTimer->OnTimer = [this](TObject*) { ShowNotices(); };
+}
+
+void TForm1::TellLearner(const std::string& line) {
+    notices_.push_back(line);
+    if (NoticeTimer != nullptr) NoticeTimer->SetEnabled(true);
+}
+
+void TForm1::ShowNotices() {
+    NoticeTimer->SetEnabled(false);
+    if (notices_.empty()) return;
+    const std::string text = ProgressNoticeText(notices_);
+    notices_.clear();
+    if (TBackend* backend = Backend())
+        backend->ShowMessageBox(ProgressNoticeCaption, text, TMessageBoxIcon::mbiWarning, Window());
 }
 
 void TForm1::StartRound(TRoundKind kind) {
@@ -100,12 +125,25 @@ void TForm1::EndRound() {
     PauseTimer->SetEnabled(false);
     ReleaseMissed();
     const practice::TRoundSummary summary = *Session().EndRound();
-    // The result stays beside the control until the next round; a round
-    // played to its end leaves the boxes showing too, until the next letter
-    // or Escape.
-    ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
-    if (!summary.Completed) HideResult();
     SetPracticeCaptions();
+    if (summary.Completed) return ShowRoundEnd(summary);
+    // Stopped: nothing of the round stays; the panel's letter is named again.
+    ScoreLabel->SetVisible(false);
+    HideResult();
+    ShowName(shownLetter_ >= 0 ? LetterNames[shownLetter_] : FirstLabel());
+    ShowSound(shownLetter_);
+    ShowDue();
+}
+
+void TForm1::ShowRoundEnd(const practice::TRoundSummary& summary) {
+    // The score stays beside the control until the next round, the boxes
+    // until the next letter or Escape; the summary until the next letter.
+    ScoreLabel->SetCaption(ScoreText(summary.Score, summary.Questions));
+    ShowName(RoundEndText(summary.Score, summary.Questions), UTF8_CHARSET);
+    ShowRemark(MissedText(summary.Missed));
+    const bool good = summary.Score * 10 >= kGoodScore * summary.Questions;
+    sound::PlayFeedback(good ? sound::TFeedback::fbGood : sound::TFeedback::fbAgain);
+    ShowDue();
 }
 
 void TForm1::SetPracticeCaptions() {
@@ -116,16 +154,29 @@ void TForm1::SetPracticeCaptions() {
 }
 
 void TForm1::ShowBoxes() {
-    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetBox(Session().Boxes().Box(i));
+    // The skill of the question asked (or just answered).
+    const practice::TSkill skill = Round() != nullptr ? Round()->Skill() : practice::TSkill::skListen;
+    for (int i = 0; i < LetterCount; ++i) BoxBars[i]->SetRecall(Session().Recall(i, skill));
 }
 
 void TForm1::AskQuestion() {
     const int q = Round()->Question();
-    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), Round()->Questions()));
+    if (Round()->Skill() == practice::TSkill::skWrite) return AskWriting(q);
+    EndWriting();  // after a review's question to write
     ShowName(QuestionLabel);
     ShowSound(-1);
-    if (Round()->Kind() == TRoundKind::rkListen) sound::SpeakLetter(q);
+    if (Round()->Skill() == practice::TSkill::skListen) sound::SpeakLetter(q);
     else LoadAnimation(q);
+}
+
+void TForm1::RepeatQuestion() {
+    const TRound& round = *Round();
+    // Answered: the panel shows the letter asked; it writes it again.
+    if (round.Waiting()) return ReplayAnimation();
+    // A letter to write is asked by its name and its recording.
+    if (round.Skill() == practice::TSkill::skWatch) LoadAnimation(round.Question());
+    else sound::SpeakLetter(round.Question());
 }
 
 void TForm1::ReleaseMissed() {
@@ -139,14 +190,15 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
     if (!answer.Taken) return;
     const int q = answer.Question;
     ShowBoxes();
-    ScoreLabel->SetCaption(ScoreText(Round()->Score(), TRound::QuestionCount));
+    ScoreLabel->SetCaption(ScoreText(Round()->Score(), Round()->Questions()));
     if (answer.Result == TAnswerResult::arTryAgain) {
         // The sign on the chosen button: its bar turns black until the
         // question is answered; then the question again.
         BoxBars[answer.Chosen]->MarkWrong();
+        ShowRemark(WrongAnswerText(answer.Chosen));
         // A listening round's question is heard again at once; a watching
         // round's is silent, so a short sign says the answer was wrong.
-        if (Round()->Kind() == TRoundKind::rkListen) {
+        if (Round()->Skill() == practice::TSkill::skListen) {
             sound::SpeakLetter(q);
         } else {
             sound::PlayFeedback(sound::TFeedback::fbWrong);
@@ -163,6 +215,7 @@ void TForm1::ShowAnswer(const practice::TAnswerReport& answer) {
     LoadAnimation(q);
     sound::SpeakLetter(q);
     PauseTimer->SetEnabled(true);
+    ShowDue();
 }
 
 void TForm1::NextQuestion() {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "practice/Boxes.h"
+#include "alphabet/RecallColour.h"
 
 namespace alphabet {
 
@@ -10,24 +10,43 @@ using namespace platform;
 
 TPushButton::TPushButton(TComponent* owner) : TGraphicControl(owner) {}
 
+void TPushButton::SetDown(bool down) {
+    if (down == down_) return;
+    down_ = down;
+    Invalidate();
+}
+
 void TPushButton::Paint(TCanvas& canvas) {
     const TRect r = ClientRect();
-    canvas.Brush = TBrush{clBtnFace, TBrushStyle::bsSolid};
+    canvas.Brush = TBrush{down_ ? RGB(0xF4, 0xF2, 0xEC) : clBtnFace, TBrushStyle::bsSolid};
     canvas.FillRect(r);
-    // Light above and left, shadow below and right: a raised face.
-    canvas.Brush.Color = clWhite;
-    canvas.FillRect({0, 0, r.Right - 1, 1});
-    canvas.FillRect({0, 0, 1, r.Bottom - 1});
-    canvas.Brush.Color = RGB(0x80, 0x80, 0x80);
-    canvas.FillRect({1, r.Bottom - 2, r.Right - 1, r.Bottom - 1});
-    canvas.FillRect({r.Right - 2, 1, r.Right - 1, r.Bottom - 1});
-    canvas.Brush.Color = clBlack;
-    canvas.FillRect({0, r.Bottom - 1, r.Right, r.Bottom});
-    canvas.FillRect({r.Right - 1, 0, r.Right, r.Bottom});
+    if (down_) {
+        // Shadow above and left, light below and right: a sunk face.
+        canvas.Brush.Color = clBlack;
+        canvas.FillRect({0, 0, r.Right - 1, 1});
+        canvas.FillRect({0, 0, 1, r.Bottom - 1});
+        canvas.Brush.Color = RGB(0x80, 0x80, 0x80);
+        canvas.FillRect({1, 1, r.Right - 2, 2});
+        canvas.FillRect({1, 1, 2, r.Bottom - 2});
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect({0, r.Bottom - 1, r.Right, r.Bottom});
+        canvas.FillRect({r.Right - 1, 0, r.Right, r.Bottom});
+    } else {
+        // Light above and left, shadow below and right: a raised face.
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect({0, 0, r.Right - 1, 1});
+        canvas.FillRect({0, 0, 1, r.Bottom - 1});
+        canvas.Brush.Color = RGB(0x80, 0x80, 0x80);
+        canvas.FillRect({1, r.Bottom - 2, r.Right - 1, r.Bottom - 1});
+        canvas.FillRect({r.Right - 2, 1, r.Right - 1, r.Bottom - 1});
+        canvas.Brush.Color = clBlack;
+        canvas.FillRect({0, r.Bottom - 1, r.Right, r.Bottom});
+        canvas.FillRect({r.Right - 1, 0, r.Right, r.Bottom});
+    }
     canvas.Font().Assign(Font());
     canvas.Brush.Style = TBrushStyle::bsClear;
     const TSize text = canvas.TextExtent(Caption());
-    canvas.TextOut((r.Width() - text.cx) / 2, (r.Height() - text.cy) / 2, Caption());
+    canvas.TextOut((r.Width() - text.cx) / 2 + Sink(), (r.Height() - text.cy) / 2 + Sink(), Caption());
 }
 
 void TPenButton::Paint(TCanvas& canvas) {
@@ -37,7 +56,7 @@ void TPenButton::Paint(TCanvas& canvas) {
     // painted body with a light edge, eraser.
     const TRect r = ClientRect();
     const int size = std::min(r.Width(), r.Height()) * 2 / 3;
-    const int left = (r.Width() - size) / 2, bottom = (r.Height() + size) / 2;
+    const int left = (r.Width() - size) / 2 + Sink(), bottom = (r.Height() + size) / 2 + Sink();
     for (int k = 0; k < size; ++k) {
         const int x = left + k, y = bottom - 1 - k;
         const bool point = k < 2, wood = k < 5, eraser = k >= size - 3;
@@ -61,15 +80,9 @@ TBoxBar::TBoxBar(TComponent* owner) : TGraphicControl(owner) {
     SetEnabled(false);  // the mouse goes to the button above, never here
 }
 
-TColor TBoxBar::BoxColour(int box) {
-    static constexpr TColor colours[] = {RGB(0xC8, 0x28, 0x28), RGB(0xE8, 0x78, 0x20), RGB(0xE0, 0xC0, 0x20),
-                                         RGB(0x90, 0xC8, 0x30), RGB(0x20, 0x98, 0x40)};
-    return colours[std::clamp(box, practice::FirstBox, practice::TopBox) - practice::FirstBox];
-}
-
-void TBoxBar::SetBox(int box) {
-    if (box == box_ && !wrong_) return;
-    box_ = box;
+void TBoxBar::SetRecall(double recall) {
+    if (recall == recall_ && !wrong_) return;
+    recall_ = recall;
     wrong_ = false;
     Invalidate();
 }
@@ -80,7 +93,7 @@ void TBoxBar::MarkWrong() {
 }
 
 void TBoxBar::Paint(TCanvas& canvas) {
-    canvas.Brush = TBrush{wrong_ ? clBlack : BoxColour(box_), TBrushStyle::bsSolid};
+    canvas.Brush = TBrush{wrong_ ? clBlack : RecallColour(recall_), TBrushStyle::bsSolid};
     canvas.FillRect(ClientRect());
 }
 

@@ -7,12 +7,22 @@
 namespace alphabet {
 
 // A raised button with its caption centred; a left click on it calls OnClick
-// (the press and release rules of every control).
+// (the press and release rules of every control). A button that switches a
+// mode on stays down, sunk and lighter, while the mode is on.
 class TPushButton : public platform::TGraphicControl {
 public:
     explicit TPushButton(platform::TComponent* owner);
     std::string ClassName() const override { return "TPushButton"; }
     void Paint(platform::TCanvas& canvas) override;
+    bool Down() const { return down_; }
+    void SetDown(bool down);
+
+protected:
+    // Where the face's content is drawn from: one pixel further while down.
+    int Sink() const { return down_ ? 1 : 0; }
+
+private:
+    bool down_ = false;
 };
 
 // The writing mode's button: a push button with a pen drawn on it.
@@ -23,22 +33,22 @@ public:
     void Paint(platform::TCanvas& canvas) override;
 };
 
-// Box 1 to 5 in colours from red (new) to green (known).
+// A letter's recall today in its colour, red (new, forgotten) to green
+// (known): RecallColour.h.
 class TBoxBar : public platform::TGraphicControl {
 public:
     explicit TBoxBar(platform::TComponent* owner);
     std::string ClassName() const override { return "TBoxBar"; }
-    // Shows the box's colour (and ends the wrong answer's mark).
-    void SetBox(int box);
-    int Box() const { return box_; }
-    // The sign of a wrong answer on this letter: black until SetBox.
+    // Shows the recall's colour (and ends the wrong answer's mark).
+    void SetRecall(double recall);
+    double Recall() const { return recall_; }
+    // The sign of a wrong answer on this letter: black until SetRecall.
     void MarkWrong();
     bool MarkedWrong() const { return wrong_; }
     void Paint(platform::TCanvas& canvas) override;
-    static platform::TColor BoxColour(int box);
 
 private:
-    int box_ = 1;
+    double recall_ = 0;
     bool wrong_ = false;
 };
 

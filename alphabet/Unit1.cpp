@@ -124,12 +124,15 @@ void TForm1::FormCreate(TObject*) {
     FocusFrame->SetParent(GroupBox1);
     OnKeyDown = [this](TObject* sender, const TKeyPress& key) { FormKeyDown(sender, key); };
     OnKeyUp = [this](TObject* sender, const TKeyPress& key) { FormKeyUp(sender, key); };
-    GifImage->OnClick = [this](TObject*) { ReplayAnimation(); };
+    GifImage->OnClick = [this](TObject*) { ReplayPanel(); };
     CreateSoundLine();
     CreatePracticeControls();
     CreateWritingControls();
+    CreateReviewControls();
     CreateReadingButton();
 }
+
+const std::string& TForm1::FirstLabel() { return kLabelText; }
 
 void TForm1::OnImageMouseDown(TObject* sender, TMouseButton, TShiftState, int, int) { PressLetter(LetterOf(sender)); }
 

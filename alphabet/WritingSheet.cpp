@@ -24,6 +24,7 @@ constexpr int kCapitalLine = 30, kXHeight = 61, kBaseline = 100, kDescender = 13
 constexpr TColor kInk = RGB(28, 44, 112);
 constexpr TColor kFaintModel = RGB(222, 214, 196);
 constexpr TColor kModelOver = RGB(40, 40, 40);
+constexpr TColor kHeading = RGB(120, 112, 100);
 constexpr double kInkRadius = 1.55;
 constexpr double kModelOverRadius = 0.7;
 
@@ -44,6 +45,12 @@ TColor TWritingSheet::ResultColour(TStrokeResult result) {
     }
 }
 
+void TWritingSheet::SetVisible(bool visible) {
+    const bool hiding = Visible() && !visible;
+    TGraphicControl::SetVisible(visible);
+    if (hiding && OnHidden) OnHidden();
+}
+
 void TWritingSheet::SetBounds(int left, int top, int width, int height) {
     TGraphicControl::SetBounds(left, top, width, height);
     if (sheet_.Width() != width || sheet_.Height() != height) {
@@ -52,8 +59,9 @@ void TWritingSheet::SetBounds(int left, int top, int width, int height) {
     }
 }
 
-void TWritingSheet::Start(const practice::TLetterModel& letter) {
+void TWritingSheet::Start(const practice::TLetterModel& letter, const std::string& heading) {
     letter_ = &letter;
+    heading_ = heading;
     strokes_.clear();
     judgement_.reset();
     penDown_ = false;
@@ -76,7 +84,10 @@ void TWritingSheet::MouseDown(TMouseButton button, TShiftState shift, int x, int
     if (button == TMouseButton::mbRight) return TakeBack();
     if (button != TMouseButton::mbLeft) return;
     // A new try after a judgement starts on a clean sheet.
-    if (judgement_) Start(*letter_);
+    if (judgement_) {
+        Start(*letter_, heading_);
+        if (OnJudgementDropped) OnJudgementDropped();
+    }
     penDown_ = true;
     const TPenPoint p = ToDesign(x, y);
     strokes_.push_back({p});
@@ -98,16 +109,21 @@ void TWritingSheet::MouseUp(TMouseButton button, TShiftState shift, int x, int y
     if (button != TMouseButton::mbLeft || !penDown_) return;
     PenMoved(x, y);
     penDown_ = false;
-    // A press without a move is a dot: two points, so that it has a length.
-    if (strokes_.back().size() == 1) strokes_.back().push_back(strokes_.back().front());
+    // A click, or a press that hardly moved, is no stroke: it leaves no ink.
+    if (practice::TooShortToCount(strokes_.back())) {
+        strokes_.pop_back();
+        return Redraw();
+    }
     if (OnStrokeWritten) OnStrokeWritten();
 }
 
 void TWritingSheet::TakeBack() {
     if (penDown_) return;
+    const bool judged = judgement_.has_value();
     judgement_.reset();
     if (!strokes_.empty()) strokes_.pop_back();
     Redraw();
+    if (judged && OnJudgementDropped) OnJudgementDropped();
 }
 
 void TWritingSheet::ShowJudgement(const practice::TJudgement& judgement) {
@@ -200,6 +216,17 @@ void TWritingSheet::Redraw() {
     rule(kDescender, kRuleLight);
     const int margin = ToControl({double(kMarginX), 0}).X;
     for (int y = 0; y < pixels.Height(); ++y) pixels.SetPixel(margin, y, kMargin);
+    if (!heading_.empty()) {
+        TCanvas& canvas = sheet_.Canvas();
+        canvas.Font().SetName("Arial");
+        canvas.Font().SetSize(7);
+        canvas.Font().SetStyle(0);
+        canvas.Font().SetColor(kHeading);
+        canvas.Font().SetCharset(UTF8_CHARSET);
+        canvas.Brush.Style = TBrushStyle::bsClear;
+        const TPoint at = ToControl({kMarginX + 4.0, 4.0});
+        canvas.TextOut(at.X, at.Y, heading_);
+    }
     if (letter_ != nullptr)
         for (const practice::TLetterForm& form : letter_->Forms)
             for (const TStroke& s : form.Strokes) InkStroke(s, kFaintModel, kInkRadius);

@@ -3,7 +3,8 @@
 // press-drag-release of the left button one stroke. Once judged, each
 // stroke takes its result's colour and the model's strokes the learner got
 // wrong are drawn over them, with an arrow for the direction and a number
-// for the place in the order.
+// for the place in the order. At its top it says the order of the forms and
+// how many strokes the letter has. A press that hardly moves is no stroke.
 //
 // What is drawn lives in a bitmap of the control's size; a pointer move
 // draws the new piece of ink into it and marks only that piece's rectangle
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/controls/Controls.h"
@@ -28,9 +30,11 @@ public:
     explicit TWritingSheet(platform::TComponent* owner);
     std::string ClassName() const override { return "TWritingSheet"; }
 
-    // A clean sheet for the letter (which must outlive its use here).
-    void Start(const practice::TLetterModel& letter);
+    // A clean sheet for the letter (which must outlive its use here), with
+    // the heading (UTF-8) at its top.
+    void Start(const practice::TLetterModel& letter, const std::string& heading = {});
     const practice::TLetterModel* Letter() const { return letter_; }
+    const std::string& Heading() const { return heading_; }
     // The strokes written so far, in design pixels.
     const std::vector<practice::TStroke>& Strokes() const { return strokes_; }
     bool Writing() const { return penDown_; }
@@ -42,8 +46,14 @@ public:
 
     // After each stroke is finished.
     std::function<void()> OnStrokeWritten;
+    // When a judgement is dropped: a new try begun after it, or a stroke
+    // taken back.
+    std::function<void()> OnJudgementDropped;
+    // After the sheet is hidden, whoever hid it.
+    std::function<void()> OnHidden;
 
     void SetBounds(int left, int top, int width, int height) override;
+    void SetVisible(bool visible) override;
     void Paint(platform::TCanvas& canvas) override;
 
     // The colours of the results.
@@ -70,6 +80,7 @@ private:
 
     platform::TBitmap sheet_;
     const practice::TLetterModel* letter_ = nullptr;
+    std::string heading_;
     std::vector<practice::TStroke> strokes_;
     std::optional<practice::TJudgement> judgement_;
     bool penDown_ = false;

@@ -5,6 +5,9 @@
 # other program. Everything is found relative to the prefix, so any prefix will
 # do.
 include(GNUInstallDirs)
+# What has no component of its own is the program's package; the GIF
+# library's parts name theirs (gif/capi/CMakeLists.txt).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME lirvane)
 
 # The project's web domain: the home page, the screenshot's address and the
 # AppStream id (the domain reversed, then "lirvane") come from it.

@@ -5,6 +5,7 @@
 
 #include "gif/GIFImage.h"
 #include "gif/GIFInternal.h"
+#include "gif/GIFModel.h"
 #include "gif/GIFMessages.h"
 #include "platform/core/Streams.h"
 #include "platform/graphics/Bitmap.h"
@@ -174,7 +175,7 @@ TGIFGlobalColorMap::~TGIFGlobalColorMap() {
 }
 
 void TGIFGlobalColorMap::Warning(TGIFSeverity severity, const std::string& message) {
-    if (header_ && header_->Image()) header_->Image()->Warning(this, severity, message);
+    if (header_ && header_->Image()) Internal(*header_->Image()).Warning(this, severity, message);
 }
 
 void TGIFGlobalColorMap::Changed() {
@@ -187,11 +188,11 @@ TGIFLocalColorMap::~TGIFLocalColorMap() {
 }
 
 void TGIFLocalColorMap::Warning(TGIFSeverity severity, const std::string& message) {
-    if (frame_ && frame_->Image()) frame_->Image()->Warning(this, severity, message);
+    if (frame_ && Internal(*frame_).Image()) Internal(*Internal(*frame_).Image()).Warning(this, severity, message);
 }
 
 void TGIFLocalColorMap::Changed() {
-    if (frame_) frame_->SetPalette(nullptr);
+    if (frame_) Internal(*frame_).SetPalette(nullptr);
 }
 
 }  // namespace gif

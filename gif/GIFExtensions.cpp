@@ -6,6 +6,7 @@
 
 #include "gif/GIFImage.h"
 #include "gif/GIFMessages.h"
+#include "gif/GIFModel.h"
 
 namespace gif {
 
@@ -95,10 +96,10 @@ void FreeExtensionRegistries() {
 
 // ---------------------------------------------------------------- base
 
-TGIFExtension::TGIFExtension(TGIFSubImage* frame) : TGIFItem(frame ? frame->Image() : nullptr), frame_(frame) {}
+TGIFExtension::TGIFExtension(TGIFSubImage* frame) : TGIFItem(frame ? Internal(*frame).Image() : nullptr), frame_(frame) {}
 
 TGIFExtension::~TGIFExtension() {
-    if (frame_) frame_->Extensions().Remove(this);
+    if (frame_) Internal(frame_->Extensions()).Remove(this);
 }
 
 // ---------------------------------------------------------------- graphic control
@@ -138,11 +139,11 @@ void TGIFGraphicControlExtension::SetTransparentColorIndex(int index) {
 }
 
 TColor TGIFGraphicControlExtension::GetTransparentColor() {
-    return frame_->ActiveColorMap().GetColor(rec_.TransparentColorIndex);
+    return Internal(frame_->ActiveColorMap()).GetColor(rec_.TransparentColorIndex);
 }
 
 void TGIFGraphicControlExtension::SetTransparentColor(TColor color) {
-    rec_.TransparentColorIndex = static_cast<std::uint8_t>(frame_->ActiveColorMap().AddUnique(color));
+    rec_.TransparentColorIndex = static_cast<std::uint8_t>(Internal(frame_->ActiveColorMap()).AddUnique(color));
 }
 
 // ---------------------------------------------------------------- plain text
@@ -186,13 +187,13 @@ void TGIFTextExtension::SetColorIndex(int index, int value) {
     if (index == 2) rec_.TextBGColorIndex = static_cast<std::uint8_t>(value);
 }
 
-TColor TGIFTextExtension::GetForegroundColor() { return frame_->ActiveColorMap().GetColor(rec_.TextFGColorIndex); }
+TColor TGIFTextExtension::GetForegroundColor() { return Internal(frame_->ActiveColorMap()).GetColor(rec_.TextFGColorIndex); }
 void TGIFTextExtension::SetForegroundColor(TColor color) {
-    rec_.TextFGColorIndex = static_cast<std::uint8_t>(frame_->ActiveColorMap().AddUnique(color));
+    rec_.TextFGColorIndex = static_cast<std::uint8_t>(Internal(frame_->ActiveColorMap()).AddUnique(color));
 }
-TColor TGIFTextExtension::GetBackgroundColor() { return frame_->ActiveColorMap().GetColor(rec_.TextBGColorIndex); }
+TColor TGIFTextExtension::GetBackgroundColor() { return Internal(frame_->ActiveColorMap()).GetColor(rec_.TextBGColorIndex); }
 void TGIFTextExtension::SetBackgroundColor(TColor color) {
-    rec_.TextBGColorIndex = static_cast<std::uint8_t>(frame_->ActiveColorMap().AddUnique(color));
+    rec_.TextBGColorIndex = static_cast<std::uint8_t>(Internal(frame_->ActiveColorMap()).AddUnique(color));
 }
 
 // ---------------------------------------------------------------- application

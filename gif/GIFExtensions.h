@@ -43,21 +43,26 @@ public:
     ~TGIFExtension() override;
 
     TGIFSubImage* Frame() const { return frame_; }
-    TGIFVersion GetVersion() const override { return gv89a; }
     virtual std::uint8_t GetExtensionType() const = 0;
-    // Reads the introducer and label, then the body; raises on damaged data.
-    void LoadFromStream(TStream& stream) override;
 
+    // A class of one's own (ExtensionClassOf) may pick a more specific one
+    // for what follows the label; this one keeps itself.
     static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream&) { return self; }
     // Appends to the label registry; the newest registration for a label wins.
     static void RegisterExtension(std::uint8_t label, TGIFExtensionClass extensionClass);
+
+protected:
+    TGIFVersion GetVersion() const override { return gv89a; }
+    // Reads the introducer and label, then the body; raises on damaged data.
+    void LoadFromStream(TStream& stream) override;
+    virtual void LoadBody(TStream& stream) = 0;
+    TGIFSubImage* frame_;  // not owned
+
+private:
+    friend class TGIFExtensionList;
     // The class for the extension whose label the stream stands on (right after
     // 0x21), refined as far as it goes; null when unknown. The position is kept.
     static TGIFExtensionClass FindExtension(TStream& stream);
-
-protected:
-    virtual void LoadBody(TStream& stream) = 0;
-    TGIFSubImage* frame_;  // not owned
 };
 
 class TGIFGraphicControlExtension : public TGIFExtension {
@@ -170,12 +175,11 @@ public:
     // Appends to the application registry; the newest registration wins.
     static void RegisterExtension(const TGIFApplicationRec& identification, TGIFAppExtensionClass extensionClass);
 
+protected:
     // Reads what follows the identification. The base class itself holds no
     // data: its reading fails before it gets here, as the reader only picks it
     // for block sizes it cannot read.
     virtual void LoadData(TStream& stream);
-
-protected:
     void LoadBody(TStream& stream) override;
     TGIFApplicationRec ident_{};
 };
@@ -186,10 +190,12 @@ public:
     explicit TGIFBlock(int size);
     int Size() const { return size_; }
     const std::uint8_t* Data() const { return data_.get(); }
+
+private:
+    friend class TGIFUnknownAppExtension;
     // Exactly Size bytes; "Premature end of data" when short.
     void LoadFromStream(TStream& stream);
 
-private:
     std::uint8_t size_;
     std::unique_ptr<std::uint8_t[]> data_;
 };
@@ -201,6 +207,8 @@ public:
     std::string ClassName() const override { return StaticClassName; }
     static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream&) { return self; }
     std::vector<std::unique_ptr<TGIFBlock>> Blocks;
+
+protected:
     void LoadData(TStream& stream) override;
 };
 
@@ -213,6 +221,8 @@ public:
     static TGIFExtensionClass FindSubExtension(TGIFExtensionClass self, TStream&) { return self; }
     std::uint16_t LoopCount = 0;
     std::uint32_t BufferSizeHint = 0;
+
+protected:
     void LoadData(TStream& stream) override;
 };
 

@@ -1,8 +1,9 @@
-// The GIF engine's public face: what a user of the engine may call. Errors
-// raise GIFException with the engine's own message texts; conditions the
-// engine can live with go to the image's OnWarning. Writing GIFs is not part
-// of this engine. Everything else in gif/ is private to its library; tests
-// and benchmarks that need it link gif_internal.
+// The GIF engine's public face: what a user of the engine may call, listed
+// one item a line in docs/engine.md. Errors raise GIFException with the
+// engine's own message texts; conditions the engine can live with go to the
+// image's OnWarning. Writing GIFs is not part of this engine. Everything else
+// in gif/ is the engine's own: private members, and headers reached only by
+// linking gif_internal (the engine's tests and its render benchmark).
 #pragma once
 
 // Defaults every new image copies, delay rules, the pixel limit, start-up.

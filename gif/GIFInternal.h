@@ -20,9 +20,10 @@ TGIFExtensionClass FindExtensionClass(std::uint8_t label);
 TGIFAppExtensionClass FindAppExtensionClass(const TGIFApplicationRec& identification);
 
 // GIFException naming the bytes asked and the limit when the drawing surfaces
-// of a width x height screen would pass GIFImageMaxScreenBytes. Called before
-// anything of that size is allocated. Implemented in GIFObjects.cpp.
-void CheckScreenBytes(std::int64_t width, std::int64_t height);
+// of a width x height screen would pass the image's MaxScreenBytes
+// (GIFImageMaxScreenBytes without an image). Called before anything of that
+// size is allocated. Implemented in GIFObjects.cpp.
+void CheckScreenBytes(const TGIFImage* image, std::int64_t width, std::int64_t height);
 
 // One byte, or false at the end of the stream.
 inline bool ReadByte(TStream& stream, std::uint8_t& value) { return stream.Read(&value, 1) == 1; }

@@ -44,6 +44,7 @@ enum TGIFMessage {
     sScanLineIndex,
     sResourceNotFound,
     sScreenLimit,
+    sFrameLimit,
 };
 
 // The text from the string table; a program that lacks the table still gets

@@ -6,6 +6,7 @@
 #include "gif/GIFImage.h"
 #include "gif/GIFInternal.h"
 #include "gif/GIFMessages.h"
+#include "gif/GIFModel.h"
 #include "gif/LZWDecoder.h"
 #include "gif/Painter.h"
 #include "gif/PixelArena.h"
@@ -16,7 +17,7 @@ namespace gif {
 // ---------------------------------------------------------------- items
 
 void TGIFItem::Warning(TGIFSeverity severity, const std::string& message) {
-    if (image_) image_->Warning(this, severity, message);
+    if (image_) Internal(*image_).Warning(this, severity, message);
 }
 
 void TGIFItem::LoadFromFile(std::string_view fileName) {
@@ -29,7 +30,7 @@ void TGIFItem::LoadFromFile(std::string_view fileName) {
 TGIFList::~TGIFList() { Clear(); }
 
 void TGIFList::Warning(TGIFSeverity severity, const std::string& message) {
-    if (image_) image_->Warning(this, severity, message);
+    if (image_) Internal(*image_).Warning(this, severity, message);
 }
 
 void TGIFList::CheckIndex(int index) const {
@@ -171,7 +172,7 @@ void TGIFHeader::SetBackgroundColorIndex(int index) {
 TGIFSubImage::TGIFSubImage(TGIFImage* image)
     : TGIFItem(image),
       colorMap_(std::make_unique<TGIFLocalColorMap>(this)),
-      extensions_(std::make_unique<TGIFExtensionList>(image)) {}
+      extensions_(new TGIFExtensionList(image)) {}
 
 // Clearing here goes without the bounds steps: a frame on its way out has no
 // business resizing its image.
@@ -259,6 +260,10 @@ void TGIFSubImage::SetInterlaced(bool value) {
         descriptor_.PackedFields &= ~0x40;
 }
 
+TGIFColorMap& TGIFSubImage::ColorMap() const { return *colorMap_; }
+
+int TGIFSubImage::BitsPerPixel() const { return colorMap_->BitsPerPixel(); }
+
 TGIFColorMap& TGIFSubImage::ActiveColorMap() const {
     if (colorMap_->Count() > 0) return *colorMap_;
     if (image_ && image_->ColorMap().Count() > 0) return image_->ColorMap();
@@ -314,13 +319,15 @@ void TGIFSubImage::FreeImage() {
 
 TGIFImage::TGIFImage()
     : DrawOptions(GIFImageDefaultDrawOptions),
+      AnimationSpeed(GIFImageDefaultAnimationSpeed),
+      MaxPixelBytes(GIFImageMaxPixelBytes),
+      MaxScreenBytes(GIFImageMaxScreenBytes),
       ColorReduction(GIFImageDefaultColorReduction),
       ReductionBits(GIFImageDefaultColorReductionBits),
       DitherMode(GIFImageDefaultDitherMode),
       Compression(GIFImageDefaultCompression),
       PainterPriority(GIFImageDefaultThreadPriority),
-      AnimationSpeed(GIFImageDefaultAnimationSpeed),
-      images_(std::make_unique<TGIFImageList>(this)),
+      images_(new TGIFImageList(this)),
       header_(std::make_unique<TGIFHeader>(this)) {
     // A new image is already as Clear leaves one, but for the header's
     // packed fields.
@@ -356,6 +363,16 @@ void TGIFImage::Clear() {
     header_->Prepare();
     SetPalette(nullptr);
 }
+
+TGIFColorMap& TGIFImage::ColorMap() const { return header_->ColorMap(); }
+int TGIFImage::Width() const { return header_->Width(); }
+int TGIFImage::Height() const { return header_->Height(); }
+int TGIFImage::BackgroundColorIndex() const { return header_->Descriptor().BackgroundColorIndex; }
+int TGIFImage::AspectRatio() const { return header_->Descriptor().AspectRatio; }
+void TGIFImage::SetBackgroundColorIndex(int index) { header_->SetBackgroundColorIndex(index); }
+TColor TGIFImage::BackgroundColor() { return header_->GetBackgroundColor(); }
+void TGIFImage::SetBackgroundColor(TColor color) { header_->SetBackgroundColor(color); }
+void TGIFImage::SetAspectRatio(int value) { header_->Descriptor().AspectRatio = static_cast<std::uint8_t>(value); }
 
 void TGIFImage::SetWidth(int value) {
     for (int i = 0; i < images_->Count(); ++i) {
@@ -428,22 +445,22 @@ void TGIFImage::FixHeaderWidthHeight() {
 }
 
 void TGIFImage::ReservePixels(std::int64_t bytes) {
-    if (bytes > GIFImageMaxPixelBytes - pixelBytes_)
+    if (bytes > MaxPixelBytes - pixelBytes_)
         throw GIFException(GIFMessage(sPixelLimit, {platform::IntToStr(pixelBytes_ + bytes),
-                                                    platform::IntToStr(GIFImageMaxPixelBytes)}));
+                                                    platform::IntToStr(MaxPixelBytes)}));
     pixelBytes_ += bytes;
 }
 
-void CheckScreenBytes(std::int64_t width, std::int64_t height) {
+void CheckScreenBytes(const TGIFImage* image, std::int64_t width, std::int64_t height) {
+    const std::int64_t limit = image ? image->MaxScreenBytes : GIFImageMaxScreenBytes;
     // The image's bitmap (or the caller's canvas) and the painter's compose,
     // restore and background buffers, 32 bits a pixel each.
     constexpr std::int64_t kSurfaces = 4, kBytesPerPixel = 4;
     const std::int64_t bytes = kSurfaces * kBytesPerPixel * std::max<std::int64_t>(width, 0) *
                                std::max<std::int64_t>(height, 0);
-    if (bytes > GIFImageMaxScreenBytes)
+    if (bytes > limit)
         throw GIFException(GIFMessage(sScreenLimit, {platform::IntToStr(bytes), platform::IntToStr(width),
-                                                     platform::IntToStr(height),
-                                                     platform::IntToStr(GIFImageMaxScreenBytes)}));
+                                                     platform::IntToStr(height), platform::IntToStr(limit)}));
 }
 
 void TGIFImage::ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw) {

@@ -4,6 +4,13 @@
 // file, its local colour table and its decoded pixels. Also here: the values
 // and records these are made of, and each object's rendering, drawing and
 // animation calls.
+//
+// Each class's public part is the engine's face (docs/engine.md lists it);
+// its private part is the engine's own. The header, the two kinds of colour
+// table and the trailer are wholly the engine's own (GIFModel.h), and its
+// units and tests reach the private parts here through the views of
+// GIFModel.h (TInternal).
+//
 // Implemented in GIFObjects.cpp (items, lists, header, frame, image),
 // GIFColorMap.cpp, GIFReader.cpp (loading), FrameBitmap.cpp, ImageBitmap.cpp,
 // Palettes.cpp, PixelAccess.cpp, Drawing.cpp and ImagePainting.cpp.
@@ -61,15 +68,6 @@ public:
     using platform::EInvalidGraphic::EInvalidGraphic;
 };
 
-// The logical screen descriptor as stored in the file (7 bytes).
-struct TLogicalScreenDescriptor {
-    std::uint16_t ScreenWidth = 0;
-    std::uint16_t ScreenHeight = 0;
-    std::uint8_t PackedFields = 0;  // bit 7 global table, bits 6-4 resolution, bit 3 sort, bits 2-0 size
-    std::uint8_t BackgroundColorIndex = 0;
-    std::uint8_t AspectRatio = 0;
-};
-
 // The image descriptor as stored in the file (10 bytes).
 struct TImageDescriptor {
     std::uint8_t Separator = 0x2C;
@@ -79,18 +77,23 @@ struct TImageDescriptor {
 
 
 class TGIFImage;
-class TLZWScratch;
-class TPixelChunk;
 class TGIFSubImage;
-class TGIFHeader;
-class TGIFExtension;
-class TMaskBits;
-class TGIFPainter;  // Painter.h
+class TGIFHeader;          // GIFModel.h
+class TGIFLocalColorMap;   // GIFModel.h
+class TGIFExtension;       // GIFExtensions.h
+class TLZWScratch;         // LZWDecoder.h
+class TPixelChunk;         // PixelArena.h
+class TMaskBits;           // MaskBits.h
+class TGIFPainter;         // Painter.h
 // A variable that refers to a painter (the image's ActivePainter).
 using PGIFPainter = TGIFPainter**;
 
+// The engine's own view of an object beyond its face (GIFModel.h).
+template <class T>
+class TInternal;
+
 // Gives a frame's pixel buffer back: to the heap, or its share of the chunk it
-// was carved from (PixelArena.cpp).
+// was carved from (PixelArena.cpp). The engine's own.
 struct TPixelDeleter {
     TPixelChunk* chunk = nullptr;  // null for a buffer from the heap
     void operator()(std::uint8_t* pixels) const;
@@ -100,12 +103,14 @@ using TPixelBuffer = std::unique_ptr<std::uint8_t[], TPixelDeleter>;
 
 // ---------------------------------------------------------------- items and lists
 
-// One block of a GIF stream.
+// One block of a GIF stream, made by the engine as it reads one.
 class TGIFItem : public TObject {
 public:
-    explicit TGIFItem(TGIFImage* image) : image_(image) {}
     TGIFItem(const TGIFItem&) = delete;
     TGIFItem& operator=(const TGIFItem&) = delete;
+
+protected:
+    explicit TGIFItem(TGIFImage* image) : image_(image) {}
 
     TGIFImage* Image() const { return image_; }
     virtual TGIFVersion GetVersion() const { return gv87a; }
@@ -116,7 +121,6 @@ public:
     // Opens the file for reading and loads from it; EFOpenError when it cannot be opened.
     void LoadFromFile(std::string_view fileName);
 
-protected:
     TGIFImage* image_;  // not owned
 };
 
@@ -124,17 +128,22 @@ protected:
 // raises platform::EListError.
 class TGIFList : public TObject {
 public:
-    explicit TGIFList(TGIFImage* image) : image_(image) {}
     ~TGIFList() override;
     TGIFList(const TGIFList&) = delete;
     TGIFList& operator=(const TGIFList&) = delete;
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    // -1 for an item not in the list.
+    int IndexOf(const TGIFItem* item) const;
+
+protected:
+    explicit TGIFList(TGIFImage* image) : image_(image) {}
 
     TGIFImage* Image() const { return image_; }
     virtual void Warning(TGIFSeverity severity, const std::string& message);
     // Parent is the object that owns the list.
     virtual void LoadFromStream(TStream& stream, TObject* parent) = 0;
 
-    int Count() const { return static_cast<int>(items_.size()); }
     TGIFItem* GetItem(int index) const;
     // Replaces the reference without freeing the old item.
     void SetItem(int index, TGIFItem* item);
@@ -147,7 +156,6 @@ public:
     void Clear();
     void Exchange(int index1, int index2);
     void Move(int curIndex, int newIndex);
-    int IndexOf(const TGIFItem* item) const;
     TGIFItem* First() const;
     TGIFItem* Last() const;
 
@@ -156,45 +164,63 @@ private:
 
     TGIFImage* image_;  // not owned
     std::vector<TGIFItem*> items_;  // owned
+
+    friend class TInternal<TGIFList>;
 };
 
+// The frames of an image, in file order.
 class TGIFImageList : public TGIFList {
 public:
-    using TGIFList::TGIFList;
     std::string ClassName() const override { return "TGIFImageList"; }
     TGIFSubImage* GetImage(int index) const;
+
+private:
+    explicit TGIFImageList(TGIFImage* image) : TGIFList(image) {}
     void SetImage(int index, TGIFSubImage* frame);
     // Parent must be the TGIFImage.
     void LoadFromStream(TStream& stream, TObject* parent) override;
+
+    friend class TGIFImage;
+    friend class TGIFSubImage;
 };
 
+// The extensions in front of a frame, in file order.
 class TGIFExtensionList : public TGIFList {
 public:
-    using TGIFList::TGIFList;
     std::string ClassName() const override { return "TGIFExtensionList"; }
     TGIFExtension* GetExtension(int index) const;
+
+private:
+    explicit TGIFExtensionList(TGIFImage* image) : TGIFList(image) {}
     void SetExtension(int index, TGIFExtension* extension);
     // Parent must be the TGIFSubImage.
     void LoadFromStream(TStream& stream, TObject* parent) override;
+
+    friend class TGIFSubImage;
 };
 
 // ---------------------------------------------------------------- colour tables
 
+// A colour table: the header's global one, or a frame's local one.
 class TGIFColorMap : public TObject {
 public:
-    TGIFColorMap() = default;
     ~TGIFColorMap() override;
     TGIFColorMap(const TGIFColorMap&) = delete;
     TGIFColorMap& operator=(const TGIFColorMap&) = delete;
 
+    int Count() const { return count_; }
+    // Count entries; null for an empty table.
+    const TGIFColor* Data() const { return entries_.get(); }
+
+protected:
+    TGIFColorMap() = default;
+
     static TGIFColor Color2RGB(TColor color);
     static TColor RGB2Color(TGIFColor color);
 
-    int Count() const { return count_; }
     int Capacity() const { return capacity_; }
     bool Optimized() const { return sorted_; }  // the sort flag; only an optimiser sets it
     void SetOptimized(bool sorted) { sorted_ = sorted; }
-    const TGIFColor* Data() const { return entries_.get(); }
 
     void Clear();
     // Reads count entries (3 bytes each); "Premature end of data" when short.
@@ -229,66 +255,14 @@ private:
     int count_ = 0;
     int capacity_ = 0;
     bool sorted_ = false;
+
+    friend class TGIFHeader;
+    friend class TGIFSubImage;
+    friend class TGIFImage;
+    friend class TInternal<TGIFColorMap>;
 };
 
-class TGIFGlobalColorMap : public TGIFColorMap {
-public:
-    explicit TGIFGlobalColorMap(TGIFHeader* header) : header_(header) {}
-    ~TGIFGlobalColorMap() override;
-    std::string ClassName() const override { return "TGIFGlobalColorMap"; }
-    void Warning(TGIFSeverity severity, const std::string& message) override;
-    // Drops the image's palette.
-    void Changed() override;
-
-private:
-    TGIFHeader* header_;  // not owned
-};
-
-class TGIFLocalColorMap : public TGIFColorMap {
-public:
-    explicit TGIFLocalColorMap(TGIFSubImage* frame) : frame_(frame) {}
-    ~TGIFLocalColorMap() override;
-    std::string ClassName() const override { return "TGIFLocalColorMap"; }
-    void Warning(TGIFSeverity severity, const std::string& message) override;
-    // Drops the frame's palette.
-    void Changed() override;
-
-private:
-    TGIFSubImage* frame_;  // not owned
-};
-
-// ---------------------------------------------------------------- header, frame, trailer
-
-class TGIFHeader : public TGIFItem {
-public:
-    explicit TGIFHeader(TGIFImage* image);
-    ~TGIFHeader() override;
-    std::string ClassName() const override { return "TGIFHeader"; }
-
-    TLogicalScreenDescriptor& Descriptor() { return descriptor_; }
-    const TLogicalScreenDescriptor& Descriptor() const { return descriptor_; }
-    TGIFGlobalColorMap& ColorMap() const { return *colorMap_; }
-    int Width() const { return descriptor_.ScreenWidth; }
-    int Height() const { return descriptor_.ScreenHeight; }
-
-    void Clear();
-    void Assign(const TGIFHeader& source);
-    void Assign(const TGIFColorMap& source);
-    void Prepare();
-    TGIFVersion GetVersion() const override;
-    TColor GetBackgroundColor();
-    void SetBackgroundColor(TColor color);
-    void SetBackgroundColorIndex(int index);
-    int BitsPerPixel() const { return colorMap_->BitsPerPixel(); }
-    int ColorResolution() const { return BitsPerPixel() - 1; }
-    // Header, logical screen descriptor and global colour table. Accepts up to
-    // four bytes in front of the signature; "Invalid GIF signature" otherwise.
-    void LoadFromStream(TStream& stream) override;
-
-private:
-    TLogicalScreenDescriptor descriptor_;
-    std::unique_ptr<TGIFGlobalColorMap> colorMap_;
-};
+// ---------------------------------------------------------------- frame
 
 class TGIFGraphicControlExtension;
 
@@ -296,45 +270,80 @@ class TGIFGraphicControlExtension;
 // bytes, top row first.
 class TGIFSubImage : public TGIFItem {
 public:
-    explicit TGIFSubImage(TGIFImage* image);
     // Takes itself out of its image's frame list first.
     ~TGIFSubImage() override;
     std::string ClassName() const override { return "TGIFSubImage"; }
 
+    int Left() const { return descriptor_.Left; }
+    int Top() const { return descriptor_.Top; }
+    int Width() const { return descriptor_.Width; }
+    int Height() const { return descriptor_.Height; }
+    bool Interlaced() const { return (descriptor_.PackedFields & 0x40) != 0; }
+    // The local colour table (empty when the frame has none).
+    TGIFColorMap& ColorMap() const;
+    // The table the frame's pixels index: the local one, else the image's
+    // global one when that has entries, else the empty local one.
+    TGIFColorMap& ActiveColorMap() const;
+    TGIFExtensionList& Extensions() const { return *extensions_; }
+    // True without pixels or without a size.
+    bool Empty() const;
+    std::uint8_t* PixelData() const { return pixels_.get(); }
+    std::int64_t PixelDataSize() const { return pixelSize_; }
+
+    // Set by a graphic control extension that asks for transparency.
+    bool HasTransparency = false;
+    TGIFGraphicControlExtension* ControlExtension = nullptr;  // the first one; owned by the extension list
+
+    // The cached 8-bit bitmap, built first when missing (on the dithered path
+    // when the image's draw options say so); null for an empty frame. Reports
+    // "Rendering..." progress; an EAbort raised by a progress listener is
+    // swallowed and leaves the frame without a new bitmap. Other errors pass:
+    // GIFException "No global or local color table defined" when the frame
+    // has no colours anywhere.
+    platform::TBitmap* GetBitmap();
+    // Drops the cached bitmap; the mask stays.
+    void FreeBitmap();
+
+    // Draws the frame at its place inside the image, the whole logical screen
+    // being mapped onto rect (with tile, repeated at natural size instead).
+    // With transparent, transparent pixels leave the canvas untouched.
+    void Draw(platform::TCanvas& canvas, const platform::TRect& rect, bool transparent, bool tile);
+    // Draws the frame's bitmap into rect, or tiles it from rect's corner.
+    void StretchDraw(platform::TCanvas& canvas, const platform::TRect& rect, bool transparent, bool tile);
+    // Where the frame lands when the logical screen is mapped onto dest.
+    platform::TRect ScaleRect(const platform::TRect& dest) const;
+
+protected:
+    // Frames are made by the image as it reads them.
+    explicit TGIFSubImage(TGIFImage* image);
+
+private:
     TImageDescriptor& Descriptor() { return descriptor_; }
     const TImageDescriptor& Descriptor() const { return descriptor_; }
-    TGIFLocalColorMap& ColorMap() const { return *colorMap_; }
-    TGIFExtensionList& Extensions() const { return *extensions_; }
 
     // Index 1 left, 2 top, 3 width, 4 height.
     int GetBounds(int index) const;
     void SetBounds(int index, int value);
     void DoSetBounds(int left, int top, int width, int height);
-    int Left() const { return descriptor_.Left; }
-    int Top() const { return descriptor_.Top; }
-    int Width() const { return descriptor_.Width; }
-    int Height() const { return descriptor_.Height; }
     platform::TRect GetBoundsRect() const;
     // The rectangle is taken as inclusive.
     void SetBoundsRect(const platform::TRect& rect);
     platform::TRect GetClientRect() const;
-    bool Interlaced() const { return (descriptor_.PackedFields & 0x40) != 0; }
     void SetInterlaced(bool value);
-    TGIFColorMap& ActiveColorMap() const;
-    bool Empty() const;
     TGIFVersion GetVersion() const override;
-    int BitsPerPixel() const { return colorMap_->BitsPerPixel(); }
+    int BitsPerPixel() const;
     int ColorResolution() const { return BitsPerPixel() - 1; }
     void Clear();
 
     // Pixel buffer management. NewImage gives a zero-filled buffer of
     // width x height bytes (none when that is 0); it raises GIFException when
-    // the image would exceed GIFImageMaxPixelBytes and EOutOfMemory when the
+    // the image would exceed its MaxPixelBytes and EOutOfMemory when the
     // memory cannot be had.
     void NewImage();
     void FreeImage();
-    std::uint8_t* PixelData() const { return pixels_.get(); }
-    std::int64_t PixelDataSize() const { return pixelSize_; }
+    // A pixel buffer of width x height bytes and the decoder's slack, its
+    // pixels left for the caller to write (none when that is 0).
+    void AllocateImage();
 
     // Reads the frame's extensions, descriptor, local colour table and image data.
     void LoadFromStream(TStream& stream) override;
@@ -342,26 +351,14 @@ public:
     // the way the image's DecoderPath says.
     void Decompress(TStream& stream);
 
-    bool HasTransparency = false;
-    TGIFGraphicControlExtension* ControlExtension = nullptr;  // the first one; owned by the extension list
-
     // ---- rendering: the cached bitmap, mask and palette
 
-    // The cached 8-bit bitmap, built first when missing (on the dithered path
-    // when the image's GetDoDither says so); null for an empty frame. Reports
-    // "Rendering..." progress; an EAbort raised by a progress listener is
-    // swallowed and leaves the frame without a new bitmap. Other errors pass:
-    // GIFException "No global or local color table defined" when the frame
-    // has no colours anywhere.
-    platform::TBitmap* GetBitmap();
     // A new bitmap on the direct (dithered) path, owned by the caller; builds
     // the transparency mask too while one is pending.
     platform::TBitmap* DoGetBitmap();
     platform::TBitmap* DoGetDitherBitmap();
     // Drops the cached bitmap and puts an empty one in its place.
     void NewBitmap();
-    // Drops the cached bitmap; the mask stays.
-    void FreeBitmap();
     // Deletes the mask; the next bitmap build makes a new one.
     void FreeMask();
     // Whether the frame has a mask, building bitmap and mask first when one
@@ -373,6 +370,9 @@ public:
     // Monochrome, frame-sized; a 1 bit (white) marks a transparent pixel.
     platform::HBITMAP TransparencyMask() const { return transparencyMask_; }
     bool MaskPending() const { return maskPending_; }
+    void RenderProgress(platform::TProgressStage stage, int percent, bool redraw);
+    bool TakeMaskDecision(std::uint8_t& transparentIndex);
+    void StoreMask(const TMaskBits& mask);
 
     // The palette the frame renders with: the bitmap's, the frame's own, the
     // web palette when dithering, the local table's, else the image's.
@@ -390,18 +390,6 @@ public:
     // Makes sure the pixel buffer exists; "Image is empty" for a frame of no size.
     void NeedImage();
 
-    // ---- drawing
-
-    // Draws the frame at its place inside the image, the whole logical screen
-    // being mapped onto rect (with tile, repeated at natural size instead).
-    // With transparent, transparent pixels leave the canvas untouched.
-    void Draw(platform::TCanvas& canvas, const platform::TRect& rect, bool transparent, bool tile);
-    // Draws the frame's bitmap into rect, or tiles it from rect's corner.
-    void StretchDraw(platform::TCanvas& canvas, const platform::TRect& rect, bool transparent, bool tile);
-    // Where the frame lands when the logical screen is mapped onto dest.
-    platform::TRect ScaleRect(const platform::TRect& dest) const;
-
-private:
     TImageDescriptor descriptor_;
     std::unique_ptr<TGIFLocalColorMap> colorMap_;
     std::unique_ptr<TGIFExtensionList> extensions_;
@@ -412,21 +400,9 @@ private:
     platform::HBITMAP transparencyMask_ = nullptr;  // owned
     bool maskPending_ = true;  // only ever set while there is no mask
 
-    void RenderProgress(platform::TProgressStage stage, int percent, bool redraw);
-    // A pixel buffer of width x height bytes and the decoder's slack, its
-    // pixels left for the caller to write (none when that is 0).
-    void AllocateImage();
-    bool TakeMaskDecision(std::uint8_t& transparentIndex);
-    void StoreMask(const TMaskBits& mask);
-};
-
-// Exists only while an image is being loaded.
-class TGIFTrailer : public TGIFItem {
-public:
-    using TGIFItem::TGIFItem;
-    std::string ClassName() const override { return "TGIFTrailer"; }
-    // Warns "Invalid Image trailer" when the byte read is not 0x3B.
-    void LoadFromStream(TStream& stream) override;
+    friend class TGIFImage;
+    friend class TGIFImageList;
+    friend class TInternal<TGIFSubImage>;
 };
 
 // ---------------------------------------------------------------- the image
@@ -439,76 +415,48 @@ public:
     TGIFImage& operator=(const TGIFImage&) = delete;
     std::string ClassName() const override { return "TGIFImage"; }
 
-    TGIFImageList& Images() const { return *images_; }
-    TGIFHeader& Header() const { return *header_; }
-    TGIFColorMap& ColorMap() const { return header_->ColorMap(); }
-
-    void Clear();
-    void NewImage() { Clear(); }
-    bool Empty() const override { return images_->Count() == 0; }
-    int Width() const override { return header_->Width(); }
-    int Height() const override { return header_->Height(); }
-    // "Image width/height too small for contained frames" when a frame would
-    // stick out; then nothing changes.
-    void SetWidth(int value) override;
-    void SetHeight(int value) override;
-    bool Equals(const platform::TGraphic& graphic) const { return &graphic == this; }
-    bool IsTransparent() const;
-    TGIFVersion GetVersion() const;
-    int BitsPerPixel() const;
-    int ColorResolution() const;
-    int BackgroundColorIndex() const { return header_->Descriptor().BackgroundColorIndex; }
-    void SetBackgroundColorIndex(int index) { header_->SetBackgroundColorIndex(index); }
-    TColor BackgroundColor() { return header_->GetBackgroundColor(); }
-    void SetBackgroundColor(TColor color) { header_->SetBackgroundColor(color); }
-    int AspectRatio() const { return header_->Descriptor().AspectRatio; }
-    void SetAspectRatio(int value) { header_->Descriptor().AspectRatio = static_cast<std::uint8_t>(value); }
-
-    // Calls OnWarning when one is assigned.
-    virtual void Warning(TObject* sender, TGIFSeverity severity, const std::string& message);
-    TGIFWarning OnWarning;
+    // ---- what was read
 
     // Reads a whole GIF. On GIFException the stream goes back to where it
     // stood and what was read before the failure stays in the image.
     void LoadFromStream(TStream& stream) override;
     // The RCDATA resource of that name; EResNotFound when missing.
     void LoadFromResourceName(platform::HMODULE instance, std::string_view resourceName);
-    // Grows the logical screen to hold every frame, without a warning.
-    void FixHeaderWidthHeight();
+    // Called with every warning of the image, its frames, lists and tables.
+    TGIFWarning OnWarning;
 
-    // ---- rendering
-
-    // The image-level bitmap, built first when missing: a copy of the first
-    // frame's bitmap when that frame covers the logical screen, else the
-    // screen with the first frame drawn at its place. Null without frames.
-    platform::TBitmap* GetBitmap();
-    // The image-level bitmap, made empty (logical screen size) when missing.
-    platform::TBitmap* NewBitmap();
-    platform::TBitmap* ImageBitmap() const { return imageBitmap_.get(); }
-    void FreeBitmap();
-    // The palette of the whole image. GIFException "No global or local color
-    // table defined" when neither the image nor its first frame has colours.
-    platform::HPALETTE GetPalette();
-    platform::HPALETTE Palette() override { return GetPalette(); }
-    // Takes ownership of palette; a cached image bitmap is dropped.
-    void SetPalette(platform::HPALETTE palette) override;
-    // Drops every bitmap and palette so the next drawing renders anew; a lone
-    // frame's local colour table moves into an empty global table.
-    void Pack();
-    bool GetIsTransparent() const;
-    // goDither, and either no goAutoDither or a palette display.
-    bool GetDoDither() const;
+    TGIFImageList& Images() const { return *images_; }
+    // The global colour table.
+    TGIFColorMap& ColorMap() const;
+    bool Empty() const override { return images_->Count() == 0; }
+    // The logical screen.
+    int Width() const override;
+    int Height() const override;
+    // "Image width/height too small for contained frames" when a frame would
+    // stick out; then nothing changes.
+    void SetWidth(int value) override;
+    void SetHeight(int value) override;
+    int BackgroundColorIndex() const;
+    int AspectRatio() const;  // the raw descriptor byte
 
     // ---- drawing
 
     // One frame (ForceFrame when valid, else the first) drawn at once, through
-    // its mask with goTransparent, repeated with goTile.
+    // its mask with goTransparent, repeated with goTile; with goAnimate, a
+    // painter plays the frames (ActivePainter).
     void Draw(platform::TCanvas& canvas, const platform::TRect& rect) override;
+    // The palette of the whole image. GIFException "No global or local color
+    // table defined" when neither the image nor its first frame has colours.
+    platform::HPALETTE Palette() override { return GetPalette(); }
+    // Takes ownership of palette; a cached image bitmap is dropped.
+    void SetPalette(platform::HPALETTE palette) override;
+    // Copied from GIFImageDefaultDrawOptions; change it with SetDrawOptions.
+    TGIFDrawOptions DrawOptions;
     // A new value renders everything again on next draw.
     void SetDrawOptions(TGIFDrawOptions value);
-    bool GetAnimate() const { return DrawOptions.Contains(goAnimate); }
-    void SetAnimate(bool value);
-    // Stored without a range check; Draw ignores an index outside the frames.
+    // The frame Draw shows on the static road; -1 for the first. Stored
+    // without a range check; Draw ignores an index outside the frames.
+    std::int32_t ForceFrame = -1;
     void SetForceFrame(int value);
 
     // ---- animation (ImagePainting.cpp; Draw's animated road in Drawing.cpp)
@@ -522,17 +470,18 @@ public:
                                TGIFDrawOptions options);
     // InternalPaint without a slot, then started.
     TGIFPainter* Paint(platform::TCanvas& canvas, const platform::TRect& rect, TGIFDrawOptions options);
-    // Ends ActivePainter, waits for its clean-up, then drops ImageBitmap. A
-    // quit posted meanwhile is left for the main loop and the call returns.
-    void StopDraw();
     // Stop every painter and wait for each; without a hand-off, or on a quit,
-    // the remaining asynchronous ones are ended forcibly. Drops ImageBitmap.
+    // the remaining asynchronous ones are ended forcibly. Drops the image's
+    // bitmap.
     void PaintStop();
     void PaintStart();
     // Pauses every painter: it does nothing more until resumed or stopped.
     void PaintPause();
     void PaintResume();
     void PaintRestart();
+    // Percent of the file's own speed, copied from the default; set it with
+    // SetAnimationSpeed.
+    std::int32_t AnimationSpeed;
     // Clamped to 0..1000; passed on to ActivePainter only.
     void SetAnimationSpeed(int value);
 
@@ -540,31 +489,82 @@ public:
     platform::TThreadList<TGIFPainter*> PainterList;
     // The painter Draw started, or null.
     TGIFPainter* ActivePainter = nullptr;
+    // Handed on to each new painter, which calls them with itself as sender.
+    platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;
+
+    // This image's limits, taken from GIFImageMaxPixelBytes and
+    // GIFImageMaxScreenBytes at construction, so that images loaded on
+    // different threads can have limits of their own. MaxFrames 0: no limit;
+    // a file with more frames fails with GIFException, the frames before kept.
+    std::int64_t MaxPixelBytes;
+    std::int64_t MaxScreenBytes;
+    std::int32_t MaxFrames = 0;
+
+private:
+    friend class TGIFSubImage;
+    friend class TGIFImageList;
+    friend class TGIFHeader;
+    friend class TInternal<TGIFImage>;
+
+    TGIFHeader& Header() const { return *header_; }
+    void Clear();
+    void NewImage() { Clear(); }
+    bool Equals(const platform::TGraphic& graphic) const { return &graphic == this; }
+    bool IsTransparent() const;
+    TGIFVersion GetVersion() const;
+    int BitsPerPixel() const;
+    int ColorResolution() const;
+    void SetBackgroundColorIndex(int index);
+    TColor BackgroundColor();
+    void SetBackgroundColor(TColor color);
+    void SetAspectRatio(int value);
+
+    // Calls OnWarning when one is assigned.
+    virtual void Warning(TObject* sender, TGIFSeverity severity, const std::string& message);
+    // Grows the logical screen to hold every frame, without a warning.
+    void FixHeaderWidthHeight();
+
+    // ---- rendering
+
+    // The image-level bitmap, built first when missing: a copy of the first
+    // frame's bitmap when that frame covers the logical screen, else the
+    // screen with the first frame drawn at its place. Null without frames.
+    platform::TBitmap* GetBitmap();
+    // The image-level bitmap, made empty (logical screen size) when missing.
+    platform::TBitmap* NewBitmap();
+    platform::TBitmap* ImageBitmap() const { return imageBitmap_.get(); }
+    void FreeBitmap();
+    platform::HPALETTE GetPalette();
+    // Drops every bitmap and palette so the next drawing renders anew; a lone
+    // frame's local colour table moves into an empty global table.
+    void Pack();
+    bool GetIsTransparent() const;
+    // goDither, and either no goAutoDither or a palette display.
+    bool GetDoDither() const;
+    bool GetAnimate() const { return DrawOptions.Contains(goAnimate); }
+    void SetAnimate(bool value);
+    // Ends ActivePainter, waits for its clean-up, then drops ImageBitmap. A
+    // quit posted meanwhile is left for the main loop and the call returns.
+    void StopDraw();
+
+    // Pixel bytes held by all frames together.
+    std::int64_t PixelBytes() const { return pixelBytes_; }
+    void ReservePixels(std::int64_t bytes);
+    void ReleasePixels(std::int64_t bytes) { pixelBytes_ -= bytes; }
+    void ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw);
+    platform::TBitmap* CreateImageBitmap();
+    void DrawImageBitmap(platform::TCanvas& canvas, const platform::TRect& rect);
 
     // Settings copied from the process-wide defaults at construction.
-    TGIFDrawOptions DrawOptions;
     TColorReduction ColorReduction;
     std::int32_t ReductionBits;
     TDitherMode DitherMode;
     TGIFCompression Compression;
     platform::TThreadPriority PainterPriority;
-    std::int32_t AnimationSpeed;
-    std::int32_t ForceFrame = -1;
     TColor BackgroundOverride = platform::clNone;
     TLZWPath DecoderPath = lpFast;
     bool InDraw = false;
     bool PaletteLookupActive = false;
-    platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;
-
-    // Pixel bytes held by all frames together.
-    std::int64_t PixelBytes() const { return pixelBytes_; }
-
-private:
-    friend class TGIFSubImage;
-    friend class TGIFImageList;
-    void ReservePixels(std::int64_t bytes);
-    void ReleasePixels(std::int64_t bytes) { pixelBytes_ -= bytes; }
-    void ReportProgress(TObject* sender, platform::TProgressStage stage, int percent, bool redraw);
 
     std::unique_ptr<TGIFImageList> images_;
     std::unique_ptr<TGIFHeader> header_;
@@ -575,9 +575,6 @@ private:
     TLZWScratch* lzwScratch_ = nullptr;
     // The chunk the frames' next pixel buffers are carved from (PixelArena.h).
     TPixelChunk* pixelChunk_ = nullptr;
-
-    platform::TBitmap* CreateImageBitmap();
-    void DrawImageBitmap(platform::TCanvas& canvas, const platform::TRect& rect);
 };
 
 }  // namespace gif

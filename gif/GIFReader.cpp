@@ -63,6 +63,7 @@
 
 #include "gif/GIFImage.h"
 #include "gif/GIFInternal.h"
+#include "gif/GIFModel.h"
 #include "gif/GIFMessages.h"
 #include "gif/LZWDecoder.h"
 
@@ -152,7 +153,7 @@ void TGIFHeader::LoadFromStream(TStream& stream) {
     std::uint8_t lsd[7];
     ReadExact(stream, lsd, 7);
     descriptor_ = {Word(lsd), Word(lsd + 2), lsd[4], lsd[5], lsd[6]};
-    CheckScreenBytes(descriptor_.ScreenWidth, descriptor_.ScreenHeight);
+    CheckScreenBytes(image_, descriptor_.ScreenWidth, descriptor_.ScreenHeight);
     if (descriptor_.PackedFields & 0x80)
         colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     else
@@ -178,7 +179,9 @@ void TGIFImageList::LoadFromStream(TStream& stream, TObject* parent) {
             Warning(gsWarning, GIFMessage(sUnknownBlockType));
             return;
         }
-        auto frame = std::make_unique<TGIFSubImage>(image);
+        if (image->MaxFrames > 0 && Count() >= image->MaxFrames)
+            throw GIFException(GIFMessage(sFrameLimit, {platform::IntToStr(image->MaxFrames)}));
+        std::unique_ptr<TGIFSubImage> frame(new TGIFSubImage(image));
         frame->LoadFromStream(stream);
         Add(frame.release());
         const auto clamp = [](std::int64_t v) { return static_cast<int>(std::min<std::int64_t>(v, INT32_MAX)); };
@@ -211,7 +214,7 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
     // Leniency frame-beyond-screen grows the screen to this frame once all are
     // read; the surfaces of that screen must fit before its pixels are made.
     if (image_)
-        CheckScreenBytes(std::max<std::int64_t>(image_->Width(), std::min(descriptor_.Left + descriptor_.Width, 0xFFFF)),
+        CheckScreenBytes(image_, std::max<std::int64_t>(image_->Width(), std::min(descriptor_.Left + descriptor_.Width, 0xFFFF)),
                          std::max<std::int64_t>(image_->Height(), std::min(descriptor_.Top + descriptor_.Height, 0xFFFF)));
     if (descriptor_.PackedFields & 0x80) colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     Decompress(stream);

@@ -20,7 +20,7 @@ TBitmap* TGIFImage::CreateImageBitmap() {
 TBitmap* TGIFImage::GetBitmap() {
     if (images_->Count() == 0) return nullptr;
     if (imageBitmap_) return imageBitmap_.get();
-    CheckScreenBytes(Width(), Height());
+    CheckScreenBytes(this, Width(), Height());
     TBitmap* bitmap = CreateImageBitmap();
     TGIFSubImage* first = images_->GetImage(0);
     if (first->Width() == Width() && first->Height() == Height()) {
@@ -36,7 +36,7 @@ TBitmap* TGIFImage::GetBitmap() {
 
 TBitmap* TGIFImage::NewBitmap() {
     if (imageBitmap_) return imageBitmap_.get();
-    CheckScreenBytes(Width(), Height());
+    CheckScreenBytes(this, Width(), Height());
     TBitmap* bitmap = CreateImageBitmap();
     bitmap->SetPalette(platform::CopyPalette(GetPalette()));
     bitmap->SetHeight(Height());

@@ -38,7 +38,7 @@ TGIFPainter* TGIFImage::InternalPaint(PGIFPainter slot, platform::TCanvas& canva
         options.Exclude(goAnimate);
     }
     // The painter's buffers take the area's size; refused before any is made.
-    CheckScreenBytes(rect.Width(), rect.Height());
+    CheckScreenBytes(this, rect.Width(), rect.Height());
     auto* painter = new TGIFPainter(slot, this, &canvas, rect, options);
     PainterList.Add(painter);
     painter->OnAnimationStart = OnAnimationStart;

@@ -1,6 +1,8 @@
 // The LZW decoder: one frame's image data (the minimum code size byte and its
 // sub-blocks, read from where the stream stands) into a pixel buffer.
-// Implemented in LZWDecoder.cpp; the frame's loading (GIFReader.cpp) calls it.
+// Implemented in LZWDecoder.cpp, which chooses between the exact path
+// (LZWExactPath.cpp) and the fast one (LZWFastPath.cpp); the frame's loading
+// (GIFReader.cpp) calls it.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +33,7 @@ using TLZWWarningSink = std::function<void(const std::string& message)>;
 
 // The fast path's string table and read window (a few KiB in all), made once
 // and lent to the decodes of an image's frames so that small frames cost no
-// allocation. Defined in LZWDecoder.cpp.
+// allocation. Defined in LZWFastPath.cpp.
 class TLZWScratch;
 struct TLZWScratchDeleter {
     void operator()(TLZWScratch* scratch) const;

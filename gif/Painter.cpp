@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bitset>
 
+#include "gif/GIFModel.h"
 #include "gif/Tiling.h"
 #include "platform/core/TimeSource.h"
 #include "platform/graphics/Handles.h"
@@ -26,8 +27,9 @@ constexpr TColor kWindowColor = platform::RGB(255, 255, 255);
 
 // The colour a cleared area takes when there is no snapshot to copy from.
 TColor ComputeClearColor(TGIFImage& image) {
-    if (image.BackgroundOverride != platform::clNone) return image.BackgroundOverride;
-    if (image.ColorMap().Count() >= 1) return image.BackgroundColor();
+    const TInternal<TGIFImage> internal(image);
+    if (internal.BackgroundOverride() != platform::clNone) return internal.BackgroundOverride();
+    if (image.ColorMap().Count() >= 1) return internal.BackgroundColor();
     return kWindowColor;
 }
 
@@ -192,101 +194,10 @@ void TGIFPainter::FireEvent(const platform::TNotifyEvent& hook) {
 // ---------------------------------------------------------------- the frame loop
 
 void TGIFPainter::Execute() {
-    const bool async = IsAsync();
-    const bool animate = PaintOptions.Contains(goAnimate);
-    const bool loop = PaintOptions.Contains(goLoop);
-    const bool loopForever = PaintOptions.Contains(goLoopContinously);
     try {
         if (PaintOptions.Contains(goValidateCanvas)) validatedDC_ = TargetCanvas->Handle();
         restartRequested_ = true;
-        while (restartRequested_ && !Terminated()) {
-            activeImage_ = 0;
-            FireEvent(OnAnimationStart);
-            firstFramePainted_ = false;
-            restartRequested_ = false;
-
-            std::int32_t passesLeft = 1;
-            int passStart = 0;
-            bool loopSeen = false;
-            std::int32_t nextDelay = async ? 0 : 1;
-            previousDisposal_ = dmNoDisposal;
-            std::uint32_t lastTime = platform::TimeSource().Milliseconds();
-            std::int32_t oldDelay = 0;
-
-            while ((passesLeft != 0 || loopForever) && !Terminated() && !restartRequested_) {
-                activeImage_ = passStart;
-                if (firstFramePainted_) FireEvent(OnLoopPass);
-
-                while (!Terminated() && !restartRequested_) {
-                    const int index = activeImage_;
-                    bool present = false, empty = true;
-                    if (!ReadImage([&](TGIFImage& image) {
-                            present = index < image.Images().Count();
-                            empty = present && image.Images().GetImage(index)->Empty();
-                        }))
-                        Terminate();
-                    if (Terminated() || !present) break;
-                    // An empty frame ends the pass where it stands.
-                    if (empty) break;
-
-                    WaitForFrame(nextDelay, lastTime, oldDelay);
-                    if (Terminated()) break;
-                    FireEvent(OnBeforeFrame);
-                    if (Terminated()) break;
-
-                    // The looping extension counts once, from the frame that
-                    // carries it; of several control extensions the last
-                    // one's disposal counts.
-                    currentDisposal_ = dmNoDisposal;
-                    const int frameIndex = activeImage_;
-                    ReadImage([&](TGIFImage& image) {
-                        if (frameIndex >= image.Images().Count()) return;
-                        const TGIFExtensionList& extensions = image.Images().GetImage(frameIndex)->Extensions();
-                        for (int i = 0; i < extensions.Count(); ++i) {
-                            TGIFExtension* extension = extensions.GetExtension(i);
-                            if (auto* nsLoop = dynamic_cast<TGIFAppExtNSLoop*>(extension)) {
-                                if (loopSeen) continue;
-                                loopSeen = true;
-                                passesLeft = nsLoop->LoopCount;
-                                if ((nsLoop->LoopCount == 0 || loopForever) && async) passesLeft = -1;
-                                passStart = frameIndex;
-                            } else if (auto* gce = dynamic_cast<TGIFGraphicControlExtension*>(extension)) {
-                                currentDisposal_ = gce->GetDisposal();
-                            }
-                        }
-                    });
-
-                    DoSynchronize([this] {
-                        if (composeBuffer_)
-                            DoPaintFrame();
-                        else
-                            DoPaint();
-                    });
-                    previousDisposal_ = currentDisposal_;
-                    if (Terminated()) break;
-
-                    // The delay comes from the first control extension.
-                    nextDelay = GIFDefaultDelay;
-                    ReadImage([&](TGIFImage& image) {
-                        if (frameIndex >= image.Images().Count()) return;
-                        const TGIFGraphicControlExtension* gce = image.Images().GetImage(frameIndex)->ControlExtension;
-                        if (!gce || gce->GetDelay() <= 0) return;
-                        nextDelay = gce->GetDelay();
-                        if (nextDelay < GIFMinimumDelay) nextDelay = GIFMinimumDelay;
-                        if (nextDelay > GIFMaximumDelay && !async) nextDelay = GIFMaximumDelay;
-                    });
-
-                    const int remembered = activeImage_;
-                    FireEvent(OnAfterFrame);
-                    if (Terminated()) break;
-                    // A hook that moved the index with SetActiveImage chose the next frame.
-                    if (activeImage_ == remembered) activeImage_ = remembered + 1;
-                    if (!animate) break;
-                }
-                if (passesLeft > 0) --passesLeft;
-                if (!animate || !loop) break;
-            }
-        }
+        while (restartRequested_ && !Terminated()) Play();
         activeImage_ = -1;
         FireEvent(OnAnimationEnd);
     } catch (const std::exception& error) {
@@ -300,6 +211,104 @@ void TGIFPainter::Execute() {
         CapturedError = "Unknown error";
         CapturedException = std::current_exception();
     }
+}
+
+void TGIFPainter::Play() {
+    const bool animate = PaintOptions.Contains(goAnimate);
+    const bool loop = PaintOptions.Contains(goLoop);
+    const bool loopForever = PaintOptions.Contains(goLoopContinously);
+    activeImage_ = 0;
+    FireEvent(OnAnimationStart);
+    firstFramePainted_ = false;
+    restartRequested_ = false;
+
+    TPlay play;
+    play.nextDelay = IsAsync() ? 0 : 1;
+    play.lastTime = platform::TimeSource().Milliseconds();
+    previousDisposal_ = dmNoDisposal;
+    while ((play.passesLeft != 0 || loopForever) && !Terminated() && !restartRequested_) {
+        activeImage_ = play.passStart;
+        if (firstFramePainted_) FireEvent(OnLoopPass);
+        while (!Terminated() && !restartRequested_) {
+            if (!PlayFrame(play)) break;
+            if (!animate) break;
+        }
+        if (play.passesLeft > 0) --play.passesLeft;
+        if (!animate || !loop) break;
+    }
+}
+
+bool TGIFPainter::PlayFrame(TPlay& play) {
+    // A frame past the end, or an empty one, ends the pass where it stands.
+    const int index = activeImage_;
+    bool present = false, empty = true;
+    if (!ReadImage([&](TGIFImage& image) {
+            present = index < image.Images().Count();
+            empty = present && image.Images().GetImage(index)->Empty();
+        }))
+        Terminate();
+    if (Terminated() || !present || empty) return false;
+
+    WaitForFrame(play.nextDelay, play.lastTime, play.oldDelay);
+    if (Terminated()) return false;
+    FireEvent(OnBeforeFrame);
+    if (Terminated()) return false;
+
+    const int frameIndex = activeImage_;
+    ReadFrameExtensions(frameIndex, play);
+    DoSynchronize([this] {
+        if (composeBuffer_)
+            DoPaintFrame();
+        else
+            DoPaint();
+    });
+    previousDisposal_ = currentDisposal_;
+    if (Terminated()) return false;
+    play.nextDelay = FrameDelay(frameIndex);
+
+    const int remembered = activeImage_;
+    FireEvent(OnAfterFrame);
+    if (Terminated()) return false;
+    // A hook that moved the index with SetActiveImage chose the next frame.
+    if (activeImage_ == remembered) activeImage_ = remembered + 1;
+    return true;
+}
+
+void TGIFPainter::ReadFrameExtensions(int frameIndex, TPlay& play) {
+    // The looping extension counts once, from the frame that carries it; of
+    // several control extensions the last one's disposal counts.
+    currentDisposal_ = dmNoDisposal;
+    const bool loopForever = PaintOptions.Contains(goLoopContinously);
+    ReadImage([&](TGIFImage& image) {
+        if (frameIndex >= image.Images().Count()) return;
+        const TGIFExtensionList& extensions = image.Images().GetImage(frameIndex)->Extensions();
+        for (int i = 0; i < extensions.Count(); ++i) {
+            TGIFExtension* extension = extensions.GetExtension(i);
+            if (auto* nsLoop = dynamic_cast<TGIFAppExtNSLoop*>(extension)) {
+                if (play.loopSeen) continue;
+                play.loopSeen = true;
+                play.passesLeft = nsLoop->LoopCount;
+                if ((nsLoop->LoopCount == 0 || loopForever) && IsAsync()) play.passesLeft = -1;
+                play.passStart = frameIndex;
+            } else if (auto* gce = dynamic_cast<TGIFGraphicControlExtension*>(extension)) {
+                currentDisposal_ = gce->GetDisposal();
+            }
+        }
+    });
+}
+
+std::int32_t TGIFPainter::FrameDelay(int frameIndex) const {
+    // The delay comes from the first control extension.
+    std::int32_t delay = GIFDefaultDelay;
+    ReadImage([&](TGIFImage& image) {
+        if (frameIndex >= image.Images().Count()) return;
+        const TGIFGraphicControlExtension* gce = image.Images().GetImage(frameIndex)->ControlExtension;
+        if (!gce || gce->GetDelay() <= 0) return;
+        delay = gce->GetDelay();
+        if (delay < GIFMinimumDelay) delay = GIFMinimumDelay;
+        if (delay > GIFMaximumDelay && !IsAsync()) delay = GIFMaximumDelay;
+    });
+    return delay;
 }
 
 // ---------------------------------------------------------------- painting (GUI thread)
@@ -329,7 +338,7 @@ void TGIFPainter::ClearFrameArea(TGIFSubImage& frame) {
         clear(frame.ScaleRect(whole));
         return;
     }
-    TGIFImage* image = frame.Image();
+    TGIFImage* image = Internal(frame).Image();
     ForEachTile(whole, frame.Left(), frame.Top(), image ? image->Width() : 0, image ? image->Height() : 0,
                 [&](int x, int y) { clear(platform::Bounds(x, y, frame.Width(), frame.Height())); });
 }
@@ -384,7 +393,7 @@ void TGIFPainter::DoPaintFrame() {
     platform::HPALETTE replaced = nullptr;
     bool paletteSelected = false;
     if (dest) {
-        platform::HPALETTE palette = frame.GetPalette();
+        platform::HPALETTE palette = Internal(frame).GetPalette();
         replaced = dest->SelectPalette(palette ? palette : platform::SystemPalette16(), false);
         dest->RealizePalette();
         paletteSelected = true;

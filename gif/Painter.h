@@ -25,12 +25,6 @@ namespace gif {
 
 class TGIFPainter : public platform::TThread {
 public:
-    // Made suspended; the image's InternalPaint lists it and starts it.
-    TGIFPainter(TGIFImage* image, platform::TCanvas* canvas, const platform::TRect& rect, TGIFDrawOptions options);
-    // The same, and the slot (when given) is set to this painter; the
-    // painter's clean-up sets it back to null while it still refers to it.
-    TGIFPainter(PGIFPainter slot, TGIFImage* image, platform::TCanvas* canvas, const platform::TRect& rect,
-                TGIFDrawOptions options);
     // A synchronous painter cleans up first (DoOnTerminate).
     ~TGIFPainter() override;
     std::string ClassName() const override { return "TGIFPainter"; }
@@ -40,8 +34,6 @@ public:
     // Ends the painter at its next check: no paint or hook runs after this.
     // A waiting painter wakes at once, a paused one is resumed so it can end.
     void Stop();
-    // Back to frame 0 and OnAnimationStart, while the loop runs.
-    void Restart();
     // Clamped to 0..1000 percent. A waiting asynchronous painter paints its
     // next frame at once; a synchronous one starts again from frame 0.
     void SetAnimationSpeed(int value);
@@ -51,12 +43,55 @@ public:
     void SetActiveImage(int index);
     // The frame being shown; -1 when not playing.
     int ActiveImage() const { return activeImage_; }
+    // The disposal method of the frame being shown.
+    int CurrentDisposal() const { return currentDisposal_; }
+
+    // The error that ended the loop (its message; the error itself for a
+    // synchronous painter's caller), or none.
+    std::string CapturedError;
+
+private:
+    friend class TGIFImage;
+
+    // Made suspended; the image's InternalPaint lists it and starts it.
+    TGIFPainter(TGIFImage* image, platform::TCanvas* canvas, const platform::TRect& rect, TGIFDrawOptions options);
+    // The same, and the slot (when given) is set to this painter; the
+    // painter's clean-up sets it back to null while it still refers to it.
+    TGIFPainter(PGIFPainter slot, TGIFImage* image, platform::TCanvas* canvas, const platform::TRect& rect,
+                TGIFDrawOptions options);
+
+    // Back to frame 0 and OnAnimationStart, while the loop runs.
+    void Restart();
     bool FirstFramePainted() const { return firstFramePainted_; }
     bool IsAsync() const { return PaintOptions.Contains(goAsync); }
 
+    // Where a play stands between frames: the passes left (-1 for ever), the
+    // frame each pass starts from, whether the looping extension has been
+    // counted, and the wait's timing (WaitForFrame).
+    struct TPlay {
+        std::int32_t passesLeft = 1;
+        int passStart = 0;
+        bool loopSeen = false;
+        std::int32_t nextDelay = 0;
+        std::uint32_t lastTime = 0;
+        std::int32_t oldDelay = 0;
+    };
+
     // The frame loop: the thread body of an asynchronous painter, called
-    // directly for a synchronous one.
+    // directly for a synchronous one. Plays from frame 0, again after each
+    // restart, and keeps the error that ends it.
     void Execute() override;
+    // One play from frame 0: passes over the frames as the looping
+    // extension and the draw options ask.
+    void Play();
+    // Waits for, paints and announces the frame at activeImage_ and moves on
+    // to the next; false when the pass ends here.
+    bool PlayFrame(TPlay& play);
+    // The frame's disposal (currentDisposal_), and the loop count and pass
+    // start from the first looping extension of the play.
+    void ReadFrameExtensions(int frameIndex, TPlay& play);
+    // The wait after the frame, in hundredths of a second.
+    std::int32_t FrameDelay(int frameIndex) const;
     // The two ways of painting the current frame (GUI thread): straight onto
     // the target, or composed with the disposal methods.
     void DoPaint();
@@ -74,9 +109,6 @@ public:
     // The image is going: the painter lets go of it and ends at its next look.
     void Detach();
 
-    // The error that ended the loop (its message; the error itself for a
-    // synchronous painter's caller), or none.
-    std::string CapturedError;
     std::exception_ptr CapturedException;
 
     TGIFImage* OwnerImage() const;
@@ -86,15 +118,6 @@ public:
     const platform::TColor ClearColor;
     platform::TNotifyEvent OnAnimationStart, OnBeforeFrame, OnAfterFrame, OnLoopPass, OnAnimationEnd;
 
-    // The composition buffers, present when the image uses dmBackground or
-    // dmPrevious (the snapshot only with goTransparent).
-    platform::TBitmap* ComposeBuffer() const { return composeBuffer_.get(); }
-    platform::TBitmap* RestoreBuffer() const { return restoreBuffer_.get(); }
-    platform::TBitmap* BackgroundSnapshot() const { return backgroundSnapshot_.get(); }
-    int CurrentDisposal() const { return currentDisposal_; }
-    int PreviousDisposal() const { return previousDisposal_; }
-
-private:
     template <class TRead>
     bool ReadImage(TRead read) const;
     int FrameCount() const;
@@ -114,6 +137,8 @@ private:
     std::atomic<bool> firstFramePainted_{false};
     int currentDisposal_ = dmNoDisposal;
     int previousDisposal_ = dmNoDisposal;
+    // The composition buffers, present when the image uses dmBackground or
+    // dmPrevious (the snapshot only with goTransparent).
     std::unique_ptr<platform::TBitmap> composeBuffer_;
     std::unique_ptr<platform::TBitmap> restoreBuffer_;
     std::unique_ptr<platform::TBitmap> backgroundSnapshot_;

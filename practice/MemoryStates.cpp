@@ -37,9 +37,10 @@ bool TMemoryStates::Apply(const TReview& review) {
     auto found = index_.find(review.item);
     if (found == index_.end()) {
         auto& [item, state] = *states_.emplace(review.item, TMemoryState{}).first;
-        found = index_.emplace(item, &state).first;
+        const TInstant introduced = review.startBox ? TInstant::min() : review.time;
+        found = index_.emplace(item, TIndexed{&state, introduced}).first;
     }
-    TMemoryState& state = *found->second;
+    TMemoryState& state = *found->second.state;
     state = review.startBox ? StartingState(fsrs_, review.startBox, review.time)
                             : fsrs_.Review(state, review.time, static_cast<TGrade>(review.grade));
     return true;
@@ -48,6 +49,12 @@ bool TMemoryStates::Apply(const TReview& review) {
 TMemoryState TMemoryStates::Find(std::string_view item) const {
     const auto found = states_.find(item);
     return found == states_.end() ? TMemoryState{} : found->second;
+}
+
+int TMemoryStates::IntroducedSince(TInstant since) const {
+    return static_cast<int>(std::count_if(index_.begin(), index_.end(), [&](const auto& entry) {
+        return entry.second.introduced != TInstant::min() && entry.second.introduced >= since;
+    }));
 }
 
 std::vector<std::string> TMemoryStates::DueItems(TInstant now) const {

@@ -49,12 +49,19 @@ public:
     std::vector<std::string> DueItems(TInstant now) const;
     // The moment of the latest entry applied.
     TInstant Latest() const { return latest_; }
+    // The items first answered as new at or after since (an item a version-1
+    // box started is not new).
+    int IntroducedSince(TInstant since) const;
 
 private:
     const TFsrs& fsrs_;
     std::map<std::string, TMemoryState, std::less<>> states_;
+    struct TIndexed {
+        TMemoryState* state;
+        TInstant introduced;  // the item's first answer; min when a box started it
+    };
     // The same states by hash, for replaying: its keys are the map's own.
-    std::unordered_map<std::string_view, TMemoryState*> index_;
+    std::unordered_map<std::string_view, TIndexed> index_;
     TInstant latest_ = TInstant::min();
 };
 

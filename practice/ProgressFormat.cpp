@@ -22,8 +22,8 @@ std::string FormatProgress(const TLetterBoxes& boxes) {
     return text;
 }
 
-std::optional<TLetterBoxes> ParseProgress(std::string_view text) {
-    TLetterBoxes boxes;
+TProgressReading ReadProgress(std::string_view text) {
+    TProgressReading reading;
     std::array<bool, alphabet::LetterCount> seen{};
     bool headerRead = false;
     std::istringstream lines{std::string(text)};
@@ -32,22 +32,33 @@ std::optional<TLetterBoxes> ParseProgress(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
         if (!headerRead) {
-            if (line != kHeader) return std::nullopt;
             headerRead = true;
-            continue;
+            if (line == kHeader) continue;
+            // Another version's lines mean other things: none of them is read.
+            if (line.starts_with("lirvane-progress")) return {{}, 0, true};
+            // No header at all: the letters below may still be there.
+            reading.Damaged = true;
         }
         std::istringstream fields(line);
         std::string name, box, extra;
-        if (!(fields >> name >> box) || (fields >> extra)) return std::nullopt;
-        const int letter = LetterOfLatinName(name);
-        if (letter < 0 || seen[letter] || box.size() != 1 || box[0] < '0' + FirstBox || box[0] > '0' + TopBox)
-            return std::nullopt;
+        const bool twoFields = (fields >> name >> box) && !(fields >> extra);
+        const int letter = twoFields ? LetterOfLatinName(name) : -1;
+        if (letter < 0 || seen[letter] || box.size() != 1 || box[0] < '0' + FirstBox || box[0] > '0' + TopBox) {
+            reading.Damaged = true;
+            continue;
+        }
         seen[letter] = true;
-        boxes.SetBox(letter, box[0] - '0');
+        ++reading.LettersRead;
+        reading.Boxes.SetBox(letter, box[0] - '0');
     }
-    for (bool s : seen)
-        if (!s) return std::nullopt;
-    return boxes;
+    if (reading.LettersRead < alphabet::LetterCount) reading.Damaged = true;
+    return reading;
+}
+
+std::optional<TLetterBoxes> ParseProgress(std::string_view text) {
+    TProgressReading reading = ReadProgress(text);
+    if (reading.Damaged) return std::nullopt;
+    return reading.Boxes;
 }
 
 }  // namespace practice

@@ -13,7 +13,9 @@
 // exactly once, by its Latin name (alpha, beta, gamma, delta, epsilon, zeta,
 // eta, theta, iota, kappa, lambda, mu, nu, xi, omicron, pi, rho, sigma, tau,
 // upsilon, phi, chi, psi, omega), in any order, with its box. Anything else
-// makes the file damaged.
+// makes the file damaged; a damaged file's letters on lines that read right
+// keep their boxes all the same (the first line of a letter named twice),
+// unless its header names another version, whose lines mean other things.
 #pragma once
 
 #include <optional>
@@ -27,5 +29,15 @@ namespace practice {
 std::string FormatProgress(const TLetterBoxes& boxes);
 // The boxes the text holds, or nothing when it is damaged.
 std::optional<TLetterBoxes> ParseProgress(std::string_view text);
+
+// What can be read of a text, damaged or not: the boxes of the letters on
+// good lines (the others in the first box), how many letters they are, and
+// whether anything else was there or anything missing.
+struct TProgressReading {
+    TLetterBoxes Boxes;
+    int LettersRead = 0;
+    bool Damaged = false;
+};
+TProgressReading ReadProgress(std::string_view text);
 
 }  // namespace practice

@@ -14,7 +14,6 @@
 #include <system_error>
 
 #include "practice/ProgressFormat.h"
-#include "practice/ReviewLog.h"
 
 namespace practice {
 
@@ -43,16 +42,6 @@ std::string TimeStamp() {
     return text;
 }
 
-// The review log's text (a newer program's too), as opposed to boxes under a
-// wrong header: entries, or nothing but its header.
-bool IsReviewLog(std::string_view text) {
-    const int version = ProgressVersion(text);
-    if (version > 2) return true;
-    if (version < 2) return false;
-    const auto log = ParseLog(text);
-    return log && (!log->reviews.empty() || log->skipped.empty());
-}
-
 }  // namespace
 
 TProgressStore::TProgressStore(fs::path folder, std::function<void(const std::string&)> notice)
@@ -78,26 +67,30 @@ TLetterBoxes TProgressStore::Load() {
     std::ostringstream text;
     text << in.rdbuf();
     if (!in) {
-        SetAside("cannot be read");
+        SetAside("cannot be read", "starting afresh");
         return {};
     }
-    if (IsReviewLog(text.str())) {
-        LeaveReviewLog();
-        return {};
-    }
-    if (const auto boxes = ParseProgress(text.str())) return *boxes;
-    SetAside("is damaged");
-    return {};
+    const TProgressReading reading = ReadProgress(text.str());
+    if (!reading.Damaged) return reading.Boxes;
+    // The letters on good lines keep their boxes, saved at once in a whole
+    // file: the damaged one goes aside and the next start reads them.
+    const int read = reading.LettersRead;
+    if (SetAside("is damaged", read == 0 ? "starting afresh"
+                                         : std::to_string(read) + " of " + std::to_string(alphabet::LetterCount) +
+                                               " letters read from it keep their boxes, the rest start afresh") &&
+        read > 0)
+        Save(reading.Boxes);
+    return reading.Boxes;
 }
 
-bool TProgressStore::SetAside(const std::string& why) {
+bool TProgressStore::SetAside(const std::string& why, const std::string& then) {
     const std::string base = File().string() + ".damaged-" + TimeStamp();
     fs::path aside = base;
     std::error_code ec;
     for (int n = 2; fs::exists(aside, ec); ++n) aside = base + "-" + std::to_string(n);
     if (::rename(File().c_str(), aside.c_str()) == 0) {
-        Notice("lirvane: the progress file " + File().string() + " " + why + "; kept as " + aside.string() +
-               ", starting afresh");
+        Notice("lirvane: the progress file " + File().string() + " " + why + "; kept as " + aside.string() + "; " +
+               then);
         return true;
     }
     // Saving would then replace the only copy: keep away from it.
@@ -146,23 +139,8 @@ void TProgressStore::Commit(const fs::path& temporary) {
     }
 }
 
-bool TProgressStore::HoldsReviewLog() const {
-    std::ifstream in(File(), std::ios::binary);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    return IsReviewLog(head);
-}
-
-void TProgressStore::LeaveReviewLog() {
-    inMemory_ = true;
-    Notice("lirvane: the progress file " + File().string() +
-           " keeps every answer (version 2); the letters' boxes are kept only while the program runs");
-}
-
 void TProgressStore::Save(const TLetterBoxes& boxes) {
     if (inMemory_) return;
-    if (HoldsReviewLog()) return LeaveReviewLog();
     try {
         Commit(WriteTemporary(boxes));
     } catch (const std::system_error& e) {

@@ -7,10 +7,9 @@
 // at any moment leaves either the old or the new progress, never a torn file;
 // two programs saving at once each rename a whole file, and the last one wins.
 // A damaged or unreadable file is moved aside with a time stamp, never
-// deleted; a folder that cannot be written keeps the progress in memory while
-// the program runs. Either is said once, in one line on standard error. So is
-// a file that has become the review log (ReviewStore.h, version 2): it is
-// never set aside nor written over, and the boxes live in memory.
+// deleted; the letters on its good lines keep their boxes (ProgressFormat.h),
+// written at once to a new file; a folder that cannot be written keeps the progress in memory while
+// the program runs. Either is said once, in one line on standard error.
 #pragma once
 
 #include <filesystem>
@@ -38,7 +37,7 @@ public:
     bool InMemory() const { return inMemory_; }
 
     // The progress saved last; a first start when there is none. A damaged
-    // file is set aside first.
+    // file is set aside first, and what could be read of it saved anew.
     TLetterBoxes Load();
     // Never throws: on failure the progress stays in memory from now on.
     void Save(const TLetterBoxes& boxes);
@@ -51,11 +50,9 @@ public:
 
 private:
     void Notice(const std::string& line);
-    // Moves the file aside; false when it could not be moved.
-    bool SetAside(const std::string& why);
-    // Whether the file is now the review log, and keeping away from it.
-    bool HoldsReviewLog() const;
-    void LeaveReviewLog();
+    // Moves the file aside, saying why and what then; false when it could
+    // not be moved.
+    bool SetAside(const std::string& why, const std::string& then);
 
     std::filesystem::path folder_;
     std::function<void(const std::string&)> notice_;

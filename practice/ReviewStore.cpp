@@ -194,7 +194,8 @@ void TReviewStore::Migrate(std::string_view text, bool locked) {
     appendable_ = false;
     std::optional<TLetterBoxes> boxes;
     if (locked) {
-        // The older store reads it, or sets it aside as damaged with its notice.
+        // The older store reads it, or sets it aside as damaged with its
+        // notice and saves anew what it could read of it.
         TProgressStore older(folder_, notice_);
         boxes = older.Load();
         if (older.InMemory()) inMemory_ = true;
@@ -207,7 +208,7 @@ void TReviewStore::Migrate(std::string_view text, bool locked) {
             return;
         }
     } else {
-        boxes = ParseProgress(text);
+        boxes = ReadProgress(text).Boxes;
     }
     const TInstant now = clock_.Now();
     std::vector<TReview> starts;

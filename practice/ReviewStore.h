@@ -30,7 +30,7 @@
 //   and the listen and watch items of every letter past box 1 get a line
 //   "boxN" with the moment of the move: their starting memory states
 //   (MemoryStates.h says how boxes map to states). A damaged file is set aside
-//   as ProgressStore.h does; a file of a newer version is left alone and
+//   as ProgressStore.h does, the letters on its good lines moved on; a file of a newer version is left alone and
 //   progress kept only in memory.
 // - A line that is no entry is skipped and left as it is in the file, with a
 //   notice naming it.

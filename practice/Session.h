@@ -1,15 +1,23 @@
-// The learner's practice apart from any window: the boxes, the progress file
-// they last in, the drawing of questions, the round running and what a
-// written letter's judgement does to its box; the reading tables, the reading
-// round running and the review log its answers go to (RecordReview). A
-// window forwards what the learner does (a round started, a letter answered,
-// a letter written, a word chosen or typed) and draws what the session
-// reports back.
+// The learner's practice apart from any window: the review log the answers
+// last in (ReviewStore.h), the rounds (drawn, or a review of what is due),
+// and what a written letter's judgement counts for; the reading tables and
+// the reading round running, whose answers go to the same log (RecordReview).
+// A window forwards what the learner does (a round started, a letter
+// answered, a letter written, a word chosen or typed) and draws what the
+// session reports back.
 //
-// Every change to the boxes goes through here, and the progress file is
-// written when, and only when, an answer or a judgement changed them: a miss
-// on a letter already in the first box, or a right answer on one already at
-// the top, leaves the file as it was.
+// Every answer that ends a question is a review of its item: a letter found
+// in "listen and find" of letter:NAME:listen, in "watch and find" of
+// letter:NAME:watch, a written letter of letter:NAME:write; a review asks each
+// item by its own skill. Its grade: right at the first try Good, at the
+// second Hard, missed Again; a written letter's mark 5 Good, 4 Hard, 3 or
+// less Again. Its time runs on the one clock (Clock.h) from the question (or
+// the sheet opened, or the last judgement on it) to the answer. A wrong first
+// try, or an answer not taken, logs and saves nothing.
+//
+// The boxes "listen and find" and "watch and find" draw their questions by
+// are the letters' recall in the round's skill (LetterRecall.h), worked out
+// anew after every answer; nothing of them is stored.
 #pragma once
 
 #include <chrono>
@@ -23,10 +31,11 @@
 #include <vector>
 
 #include "practice/Boxes.h"
-#include "practice/ProgressStore.h"
+#include "practice/ProgressFigures.h"
 #include "practice/QuestionDrawer.h"
 #include "practice/ReadingContent.h"
 #include "practice/ReadingRound.h"
+#include "practice/ReviewQueue.h"
 #include "practice/ReviewStore.h"
 #include "practice/Round.h"
 #include "practice/StrokeJudge.h"
@@ -35,13 +44,14 @@ namespace practice {
 
 // What one answer in a round did.
 struct TAnswerReport {
-    // False when no question waits for an answer (no round, or the pause
-    // after the last answer): then nothing else holds and nothing changed.
+    // False when no question waits for an answer (no round, the pause after
+    // the last answer, or a question to write): then nothing else holds and
+    // nothing changed.
     bool Taken = false;
     TAnswerResult Result = TAnswerResult::arTryAgain;
     int Question = -1;  // the letter asked
     int Chosen = -1;    // the letter answered
-    bool BoxesChanged = false;  // and so saved
+    bool Reviewed = false;  // logged as a review of the question's item
 };
 
 // A round as it ended: played to its last question or stopped early.
@@ -50,6 +60,8 @@ struct TRoundSummary {
     int Score = 0;
     int Questions = TRound::QuestionCount;
     bool Completed = false;
+    // The letters not found at the first try (TRound::Missed).
+    std::vector<int> Missed;
 };
 
 // A reading round as it ended.
@@ -63,25 +75,38 @@ struct TReadingSummary {
 // What a written letter's judgement did.
 struct TWritingReport {
     TJudgement Judgement;
-    bool BoxesChanged = false;  // and so saved
+    bool Reviewed = false;  // logged as a review of the letter's write item
+    // When it answered a review's question to write: that answer.
+    std::optional<TAnswerReport> RoundAnswer;
 };
+
+// The grade of a written letter's mark.
+TGrade GradeOfMark(int mark);
 
 class TPracticeSession {
 public:
-    // Reads the progress saved in folder (see TProgressStore: an empty
-    // folder keeps it in memory; notice takes its lines for standard error).
-    // The same seed asks the same questions.
-    TPracticeSession(std::filesystem::path folder, std::uint32_t seed,
-                     std::function<void(const std::string&)> notice = nullptr);
-    // The user's own progress ($XDG_DATA_HOME/lirvane), questions seeded
-    // from the clock.
-    static std::unique_ptr<TPracticeSession> ForThisUser();
+    // What the progress's keeping has to say (a damaged file set aside,
+    // progress that cannot be saved), one line each, said once.
+    using TNotice = std::function<void(const std::string&)>;
 
+    // Reads the review log kept in folder (see TReviewStore: an empty folder
+    // keeps it in memory; notice takes its lines for standard error), on the
+    // clock in force. The same seed asks the same questions.
+    TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice = nullptr);
+    // The user's own progress ($XDG_DATA_HOME/lirvane), questions seeded
+    // from the clock. Every notice goes to standard error, then to told (a
+    // window shows it to the learner).
+    static std::unique_ptr<TPracticeSession> ForThisUser(TNotice told = nullptr);
+
+    // The boxes of the round's skill (of listening when no round runs).
     const TLetterBoxes& Boxes() const { return boxes_; }
 
     // Ends the round running and starts one of the kind over the letters
     // allowed; false, and no round, when none of them can be asked.
     bool StartRound(TRoundKind kind, TQuestionDrawer::TLetterSet allowed = TQuestionDrawer::TLetterSet().set());
+    // Ends the round running and starts a review of what is due now
+    // (ReviewQueue.h); false, and no round, when nothing is.
+    bool StartReview(const TSkillLetters& askable);
     // The round running (asking, or waiting for NextQuestion), or null.
     const TRound* Round() const { return round_.get(); }
     // The learner chose a letter as the answer to the question asked.
@@ -92,13 +117,25 @@ public:
     // Ends the round running; nothing when none runs.
     std::optional<TRoundSummary> EndRound();
 
-    // Judges the strokes written for the letter; a right mark moves its box
-    // up, a wrong one sends it back, as an answer in a round does.
+    // The sheet is open for a letter: what is written on it is timed from now.
+    void StartWriting();
+    // Judges the strokes written for the letter and logs the mark as a
+    // review; when a review asks to write this letter, it is the answer.
     TWritingReport JudgeWriting(const TLetterModel& letter, const std::vector<TStroke>& strokes);
 
+    // Today's recall of a letter in a skill (LetterRecall.h).
+    double Recall(int letter, TSkill skill) const;
+    // The questions a review started now would ask.
+    int DueCount(const TSkillLetters& askable) const;
+    // When that count next grows by itself (ReviewQueue.h), from now.
+    std::chrono::milliseconds UntilDueChange(const TSkillLetters& askable) const;
+    // The progress window's numbers, now.
+    TProgressFigures Figures() const;
+    // Takes in what other programs saved meanwhile; saves what waits.
+    void Refresh();
+
     // --- reading (SessionReading.cpp)
-    // The one place an answer's review reaches the review log (ReviewStore.h),
-    // opened at its first use in the progress folder.
+    // The one place an answer's review reaches the review log.
     void RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took);
     // The reading tables, read at their first use (ReadingContent.h); their
     // damaged rows go to the notice. A test may give its own first.
@@ -118,20 +155,22 @@ public:
     std::optional<TReadingSummary> EndReadingRound();
 
 private:
-    // Saves the boxes when they differ from before; whether they did.
-    bool SaveIfChanged(const TLetterBoxes& before);
+    // Logs the round's answer to its question as a review, timed from the question.
+    void Review(TAnswerReport& report, TSkill skill, TGrade grade);
+    void DeriveBoxes(TSkill skill);
 
-    TProgressStore store_;
+    const TWallClock& clock_;
+    TNotice notice_;  // the store's, and the reading tables' damaged rows
+    TReviewStore store_;
     TLetterBoxes boxes_;
     TQuestionDrawer drawer_;
     // Refers to boxes_ and drawer_, so it is made and dropped here only.
     std::unique_ptr<TRound> round_;
+    TInstant asked_{};  // when the question asked now was asked
+    std::optional<TInstant> writingStarted_;
 
-    TReviewStore& Reviews();
     TReadingAnswer Reviewed(TReadingAnswer answer);
-    std::function<void(const std::string&)> notice_;
     std::uint32_t readingSeed_ = 0;
-    std::unique_ptr<TReviewStore> reviews_;
     std::unique_ptr<TReadingContent> content_;
     // Refers to content_.
     std::unique_ptr<TReadingRound> reading_;

@@ -1,16 +1,11 @@
 // The session's reading practice: the tables, the reading round, and the
-// review log every answer of it goes to.
+// review of every answer of it in the log.
 #include "practice/Session.h"
 
 namespace practice {
 
-TReviewStore& TPracticeSession::Reviews() {
-    if (!reviews_) reviews_ = std::make_unique<TReviewStore>(store_.File().parent_path(), WallClock(), notice_);
-    return *reviews_;
-}
-
 void TPracticeSession::RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took) {
-    Reviews().Record(item, grade, took);
+    store_.Record(item, grade, took);
 }
 
 const TReadingContent& TPracticeSession::ReadingContent() {
@@ -30,10 +25,9 @@ void TPracticeSession::SetReadingContent(TReadingContent content) {
 bool TPracticeSession::StartReadingRound(TReadingKind kind) {
     reading_.reset();
     const TReadingContent& content = ReadingContent();
-    TReviewStore& reviews = Reviews();
-    const TInstant now = WallClock().Now();
-    const auto recall = [&reviews, now](const std::string& item) {
-        return reviews.Scheduler().Retrievability(reviews.States().Find(item), now);
+    const TInstant now = clock_.Now();
+    const auto recall = [this, now](const std::string& item) {
+        return store_.Scheduler().Retrievability(store_.States().Find(item), now);
     };
     // Each round draws anew, the same way for the same seed.
     reading_ = std::make_unique<TReadingRound>(kind, content, readingSeed_++, recall);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <tuple>
 
 namespace practice {
@@ -17,6 +18,17 @@ constexpr double kUnpairedCost = 5.0;
 // Bounds on the choices tried, for scribbles of many strokes.
 constexpr int kMostStrokesToChooseFrom = 10;
 constexpr int kMostStrokesToCut = 16;
+// The slants a hand may write with, tried as tangents from the upright
+// (about 12 degrees either way).
+constexpr double kSlants[] = {0.0, -0.105, 0.105, -0.21, 0.21};
+// What the forms in another order than the model's must fit better by, so
+// that forms of one shape (Ο and ο) are taken in the model's order.
+constexpr double kOtherOrderCost = 1.0;
+// How much better another letter's form must fit a run to be taken for it.
+constexpr double kLookAlikeMargin = 0.3;
+// The forms' scales may differ by a factor of 1.5 (a log of 0.4); each unit
+// of log beyond costs as much as a stroke four times over its limits.
+constexpr double kSizeSpread = 0.4, kSizeMismatchCost = 4.0;
 
 struct TBox {
     double Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -47,10 +59,23 @@ TStroke Fit(const TStroke& stroke, const TBox& from, const TBox& to) {
     return out;
 }
 
-double FormSize(const TLetterForm& form) {
+double FormHeight(const TLetterForm& form) {
     std::vector<const TStroke*> all;
     for (const TStroke& s : form.Strokes) all.push_back(&s);
-    return BoxOf(all).Size();
+    if (all.empty()) return 0.0;
+    const TBox box = BoxOf(all);
+    return box.Bottom - box.Top;
+}
+
+// The letter's own height: its capital's, from the capital line to the
+// baseline, the measure of every tolerance.
+double LetterHeight(const TLetterModel& model) {
+    std::vector<const TStroke*> all;
+    if (!model.Forms.empty())
+        for (const TStroke& s : model.Forms[0].Strokes) all.push_back(&s);
+    if (all.empty()) return 1.0;
+    const TBox box = BoxOf(all);
+    return std::max(box.Bottom - box.Top, 1.0);
 }
 
 // A stroke on its own bounding box: centred, larger side 1.
@@ -70,8 +95,8 @@ struct TDistances {
     bool RightShape() const { return Badness() <= 1.0; }
 };
 
-// Both strokes resampled alike; formSize the model form's larger side.
-TDistances Compare(const TStroke& written, const TStroke& model, double formSize) {
+// Both strokes resampled alike; unit the letter's height.
+TDistances Compare(const TStroke& written, const TStroke& model, double unit) {
     TDistances d;
     const TStroke a = OnItsOwn(written), b = OnItsOwn(model);
     for (std::size_t k = 0; k < written.size(); ++k) {
@@ -81,10 +106,12 @@ TDistances Compare(const TStroke& written, const TStroke& model, double formSize
         d.Shape += Distance(a[k], b[k]);
     }
     const double n = static_cast<double>(written.size());
-    const double size = formSize > 1e-9 ? formSize : 1.0;
+    const double size = unit > 1e-9 ? unit : 1.0;
     d.Mean /= n * size;
     d.Peak /= size;
-    d.Shape /= n;
+    // The shape at the model stroke's size, measured in the letter's height
+    // too: a hand wobbles as much on a short stroke as on a long one.
+    d.Shape = d.Shape / n * BoxOf({&model}).Size() / size;
     return d;
 }
 
@@ -162,6 +189,8 @@ TStroke Resample(const TStroke& stroke, int n) {
     return out;
 }
 
+bool TooShortToCount(const TStroke& stroke) { return stroke.empty() || BoxOf({&stroke}).Size() < ShortestStroke; }
+
 const TStrokeVerdict* TJudgement::OfWritten(int written) const {
     for (const TStrokeVerdict& v : Strokes)
         if (v.Written == written) return &v;
@@ -223,8 +252,8 @@ struct TPairing {
 };
 
 // Rules 2 to 4 for one choice; resampledModel holds the form's strokes
-// resampled, formSize its larger side.
-TPairing PairByFit(const TLetterForm& form, const std::vector<TStroke>& resampledModel, double formSize,
+// resampled, unit is the letter's height.
+TPairing PairByFit(const TLetterForm& form, const std::vector<TStroke>& resampledModel, double unit,
                    const TRun& run, const TFitChoice& fit) {
     const int models = static_cast<int>(form.Strokes.size());
     std::vector<const TStroke*> modelSet, writtenSet;
@@ -241,8 +270,8 @@ TPairing PairByFit(const TLetterForm& form, const std::vector<TStroke>& resample
             const TStroke fitted = Resample(Fit(run[i], writtenBox, modelBox), ResamplePoints);
             const TStroke reversed(fitted.rbegin(), fitted.rend());
             for (int j = 0; j < models; ++j) {
-                pairing.Forward[i].push_back(Compare(fitted, resampledModel[j], formSize));
-                pairing.Reverse[i].push_back(Compare(reversed, resampledModel[j], formSize));
+                pairing.Forward[i].push_back(Compare(fitted, resampledModel[j], unit));
+                pairing.Reverse[i].push_back(Compare(reversed, resampledModel[j], unit));
                 cost[i].push_back(std::min(pairing.Forward[i][j].Badness(), pairing.Reverse[i][j].Badness()));
             }
         }
@@ -274,15 +303,14 @@ void JudgeOrder(std::vector<TStrokeVerdict>& written) {
 }
 
 // Rules 2 to 5 for a run of written strokes as the form formIndex.
-TFormJudgement JudgeForm(const TLetterForm& form, int formIndex, const TRun& run) {
+TFormJudgement JudgeForm(const TLetterForm& form, int formIndex, const TRun& run, double unit) {
     const int models = static_cast<int>(form.Strokes.size());
     std::vector<TStroke> resampledModel;
     for (const TStroke& s : form.Strokes) resampledModel.push_back(Resample(s, ResamplePoints));
-    const double formSize = FormSize(form);
 
     TPairing best;
     for (const TFitChoice& fit : ChoicesToFitBy(run.Count, models)) {
-        TPairing pairing = PairByFit(form, resampledModel, formSize, run, fit);
+        TPairing pairing = PairByFit(form, resampledModel, unit, run, fit);
         if (pairing.Cost < best.Cost) best = std::move(pairing);
     }
 
@@ -312,13 +340,15 @@ TFormJudgement JudgeForm(const TLetterForm& form, int formIndex, const TRun& run
 // Rule 1's runs, each judged once: many cuts share a run.
 class TRunJudgements {
 public:
-    TRunJudgements(const TLetterModel& model, const std::vector<TStroke>& written) : model_(model), written_(written) {}
+    TRunJudgements(const TLetterModel& model, const std::vector<TStroke>& written)
+        : model_(model), written_(written), unit_(LetterHeight(model)) {}
     const TFormJudgement& Of(int formIndex, int first, int count) {
         const auto key = std::make_tuple(formIndex, first, count);
         auto found = runs_.find(key);
         if (found == runs_.end()) {
             const TRun run{written_, first, count};
-            found = runs_.emplace(key, JudgeForm(model_.Forms[formIndex], formIndex, run)).first;
+            const TLetterForm& form = model_.Forms[formIndex];
+            found = runs_.emplace(key, JudgeForm(form, formIndex, run, std::max(unit_, FormHeight(form)))).first;
         }
         return found->second;
     }
@@ -326,69 +356,165 @@ public:
 private:
     const TLetterModel& model_;
     const std::vector<TStroke>& written_;
+    double unit_;
     std::map<std::tuple<int, int, int>, TFormJudgement> runs_;
 };
 
-// Rule 1: where the written strokes are cut into runs, one per form, as
-// cuts[form] .. cuts[form + 1] - 1.
-std::vector<int> CheapestCuts(const TLetterModel& model, int strokeCount, TRunJudgements& runs) {
-    const int forms = static_cast<int>(model.Forms.size());
+// Rule 1: where the written strokes are cut into runs, one per form in the
+// order given, as cuts[k] .. cuts[k + 1] - 1 for the form order[k]; and what
+// the cheapest cut costs.
+std::vector<int> CheapestCuts(const TLetterModel& model, const std::vector<int>& order, int strokeCount,
+                              TRunJudgements& runs, double& bestCost) {
+    const int forms = static_cast<int>(order.size());
     std::vector<int> cuts(forms + 1, 0), best;
     cuts[forms] = strokeCount;
+    const auto cost = [&] {
+        double total = 0;
+        for (int k = 0; k < forms; ++k) total += runs.Of(order[k], cuts[k], cuts[k + 1] - cuts[k]).Cost;
+        return total;
+    };
     if (strokeCount > kMostStrokesToCut) {
         // A scribble: the runs as long as the model's forms.
-        for (int form = 1; form < forms; ++form)
-            cuts[form] = std::min(strokeCount, cuts[form - 1] + static_cast<int>(model.Forms[form - 1].Strokes.size()));
+        for (int k = 1; k < forms; ++k)
+            cuts[k] = std::min(strokeCount, cuts[k - 1] + static_cast<int>(model.Forms[order[k - 1]].Strokes.size()));
+        bestCost = cost();
         return cuts;
     }
-    double bestCost = std::numeric_limits<double>::max();
-    const auto choose = [&](auto&& self, int form) -> void {
-        if (form == forms) {
-            double total = 0;
-            for (int k = 0; k < forms; ++k) total += runs.Of(k, cuts[k], cuts[k + 1] - cuts[k]).Cost;
-            if (total < bestCost) {
+    bestCost = std::numeric_limits<double>::max();
+    const auto choose = [&](auto&& self, int k) -> void {
+        if (k == forms) {
+            if (const double total = cost(); total < bestCost) {
                 bestCost = total;
                 best = cuts;
             }
             return;
         }
-        for (int cut = cuts[form - 1]; cut <= strokeCount; ++cut) {
-            cuts[form] = cut;
-            self(self, form + 1);
+        for (int cut = cuts[k - 1]; cut <= strokeCount; ++cut) {
+            cuts[k] = cut;
+            self(self, k + 1);
         }
     };
     choose(choose, 1);
     return best;
 }
 
-// Rule 6.
-int MarkOf(const std::vector<TStrokeVerdict>& strokes, bool allNeat) {
+// Rule 7.
+int MarkOf(const std::vector<TStrokeVerdict>& strokes, bool allNeat, bool formsInOrder) {
     int mark = 5;
     bool allRight = true;
     for (const TStrokeVerdict& verdict : strokes) {
         mark -= Penalty(verdict.Result);
         allRight = allRight && verdict.Result == TStrokeResult::srRight;
     }
-    if (allRight && !allNeat) mark -= 1;
+    if (allRight) return allNeat && formsInOrder ? 5 : 4;
+    if (!formsInOrder) mark -= 1;
     return std::clamp(mark, 1, 5);
+}
+
+// One hand writes all forms at one scale: how far the runs' scales (written
+// size over the model form's) spread beyond what a hand varies, as a cost.
+// It tells forms of one shape and another size apart (Ψ and ψ).
+double SizeMismatch(const TLetterModel& model, const std::vector<int>& order, const std::vector<int>& cuts,
+                    const std::vector<TStroke>& written) {
+    double lowest = std::numeric_limits<double>::max(), highest = std::numeric_limits<double>::lowest();
+    for (int k = 0; k < static_cast<int>(order.size()); ++k) {
+        std::vector<const TStroke*> run, form;
+        for (int i = cuts[k]; i < cuts[k + 1]; ++i) run.push_back(&written[i]);
+        for (const TStroke& s : model.Forms[order[k]].Strokes) form.push_back(&s);
+        if (run.empty() || form.empty()) continue;
+        const double scale = std::log(std::max(BoxOf(run).Size(), 1.0) / std::max(BoxOf(form).Size(), 1.0));
+        lowest = std::min(lowest, scale);
+        highest = std::max(highest, scale);
+    }
+    if (highest < lowest) return 0;
+    return kSizeMismatchCost * std::max(0.0, highest - lowest - kSizeSpread);
+}
+
+// Rule 5's look-alikes: a run all right as its form that a form of another
+// letter, with as many strokes, fits clearly better is that letter's (ν
+// written for υ lies within a shaky hand's wobble of it). The other letters
+// are the program's own model's.
+bool LooksLikeAnotherLetter(const TLetterModel& model, int formIndex, const TFormJudgement& part, const TRun& run) {
+    const TStrokeModel* all = TStrokeModel::Embedded();
+    if (all == nullptr || run.Count == 0) return false;
+    for (const TStrokeVerdict& verdict : part.Strokes)
+        if (verdict.Result != TStrokeResult::srRight) return false;
+    const TLetterForm& own = model.Forms[formIndex];
+    const double unit = std::max(LetterHeight(model), FormHeight(own));
+    for (int letter = 0; letter < all->LetterCount(); ++letter) {
+        if (letter == model.Index) continue;
+        for (const TLetterForm& other : all->Letter(letter).Forms)
+            if (static_cast<int>(other.Strokes.size()) == run.Count &&
+                JudgeForm(other, formIndex, run, unit).Cost + kLookAlikeMargin < part.Cost)
+                return true;
+    }
+    return false;
+}
+
+// The written strokes leaning by slant (the tangent of its angle from the
+// upright, to the right), set upright about the middle of the sheet.
+std::vector<TStroke> Upright(const std::vector<TStroke>& strokes, double slant) {
+    std::vector<TStroke> out = strokes;
+    for (TStroke& s : out)
+        for (TPenPoint& p : s) p.X += slant * (p.Y - 72);
+    return out;
 }
 
 }  // namespace
 
 TJudgement JudgeLetter(const TLetterModel& model, const std::vector<TStroke>& written) {
-    TRunJudgements runs(model, written);
-    const std::vector<int> cuts = CheapestCuts(model, static_cast<int>(written.size()), runs);
+    // Rule 0: clicks and slips are no strokes; the rest keep their numbers.
+    std::vector<int> number;
+    std::vector<TStroke> strokes;
+    for (int i = 0; i < static_cast<int>(written.size()); ++i)
+        if (!TooShortToCount(written[i])) {
+            number.push_back(i);
+            strokes.push_back(written[i]);
+        }
+    const int count = static_cast<int>(strokes.size());
+    std::vector<int> inOrder(model.Forms.size());
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+
+    // Rules 1 and 2: the slant, the forms' order and the cuts that fit best.
+    double bestCost = std::numeric_limits<double>::max(), bestSlant = 0;
+    std::vector<int> bestOrder = inOrder, bestCuts;
+    for (const double slant : kSlants) {
+        const std::vector<TStroke> upright = Upright(strokes, slant);
+        TRunJudgements runs(model, upright);
+        std::vector<int> order = inOrder;
+        do {
+            double cost = 0;
+            const std::vector<int> cuts = CheapestCuts(model, order, count, runs, cost);
+            cost += SizeMismatch(model, order, cuts, upright);
+            // The forms in another order must fit clearly better.
+            if (order != inOrder) cost += kOtherOrderCost;
+            if (cost >= bestCost) continue;
+            bestCost = cost;
+            bestSlant = slant;
+            bestOrder = order;
+            bestCuts = cuts;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+
+    const std::vector<TStroke> upright = Upright(strokes, bestSlant);
+    TRunJudgements runs(model, upright);
     TJudgement judgement;
+    judgement.FormsInOrder = bestOrder == inOrder;
     std::vector<TStrokeVerdict> missing;
     bool allNeat = true;
-    for (int form = 0; form < static_cast<int>(model.Forms.size()); ++form) {
-        const TFormJudgement& part = runs.Of(form, cuts[form], cuts[form + 1] - cuts[form]);
+    for (int k = 0; k < static_cast<int>(bestOrder.size()); ++k) {
+        const int form = bestOrder[k], first = bestCuts[k], length = bestCuts[k + 1] - bestCuts[k];
+        const TFormJudgement& part = runs.Of(form, first, length);
+        const bool lookAlike = LooksLikeAnotherLetter(model, form, part, TRun{upright, first, length});
         allNeat = allNeat && part.Neat;
-        for (const TStrokeVerdict& verdict : part.Strokes)
+        for (TStrokeVerdict verdict : part.Strokes) {
+            if (lookAlike && verdict.Written >= 0) verdict.Result = TStrokeResult::srWrongShape;
+            if (verdict.Written >= 0) verdict.Written = number[verdict.Written];
             (verdict.Written < 0 ? missing : judgement.Strokes).push_back(verdict);
+        }
     }
     judgement.Strokes.insert(judgement.Strokes.end(), missing.begin(), missing.end());
-    judgement.Mark = MarkOf(judgement.Strokes, allNeat);
+    judgement.Mark = MarkOf(judgement.Strokes, allNeat, judgement.FormsInOrder);
     return judgement;
 }
 

@@ -1,29 +1,41 @@
 // Judging a written letter against the handwriting model.
 //
-// The learner writes every form of the letter in the order the animation
-// does (capital first), each press-drag-release one stroke. The rules:
+// The learner writes every form of the letter, as the animation does
+// (capital first), each press-drag-release one stroke. Every tolerance is a
+// fraction of the letter's own height: its capital's, from the capital line
+// to the baseline, or a taller small form's own (β, ζ, ξ, φ, ψ reach below
+// the line). The rules:
 //
+// 0. Clicks. A stroke within ShortestStroke pixels of the panel is a click
+//    or a slip of the pen: it is left out, as if not written.
 // 1. Forms. The written strokes are cut, in writing order, into as many
-//    runs as the letter has forms (a run may be empty): of all the ways to
-//    cut them, the one whose pairings (rule 4) cost least in total.
-// 2. Place and size. Each run is scaled, equally along both axes, and moved
-//    so that its bounding box has the model form's centre and larger side.
-//    Where on the panel and how large the learner writes does not count.
-//    When the run has more or fewer strokes than the form, every choice of
-//    as many strokes on the longer side as the shorter has is tried as the
-//    boxes to fit, and the cheapest pairing kept, so that a stroke left out
-//    or added does not move the others.
+//    runs as the letter has forms (a run may be empty), and the runs given
+//    to the forms in any order: of all the ways, the one whose pairings
+//    (rule 4) cost least in total. Forms in another order than the model's
+//    must be cheaper by the cost of one stroke at its limits, and one hand
+//    writes every form at one scale: runs whose scales (written size over
+//    the form's) differ by more than half again cost more, so forms of one
+//    shape and two sizes (Ψ and ψ) are told apart by their sizes.
+// 2. Place, size and slant. Each run is scaled, equally along both axes, and
+//    moved so that its bounding box has the model form's centre and larger
+//    side. Where on the panel and how large the learner writes does not
+//    count; nor does a slant of up to about 12 degrees either way: the
+//    whole letter is set upright by each of five slants in turn and judged
+//    by the one that fits best. When the run has more or fewer strokes than
+//    the form, every choice of as many strokes on the longer side as the
+//    shorter has is tried as the boxes to fit, and the cheapest pairing
+//    kept, so that a stroke left out or added does not move the others.
 // 3. Comparing two strokes. Both are resampled to 32 points evenly spaced
 //    along their length; three distances are taken between corresponding
-//    points: the mean and the largest, as fractions of the model form's
-//    larger side (place), and the mean after each stroke is centred and
-//    scaled on its own bounding box's larger side (shape). A stroke has the
-//    right shape when the mean is at most 0.10, the largest at most 0.16 and
-//    the shape mean at most 0.10; it is neat when all three are within 0.7 of
-//    those limits. These are met by the model's strokes drawn a few units off
-//    (a careful adult's hand; right, not always neat, with each form 15%
-//    wider or narrower and turned by 4.5 degrees) and failed by every other
-//    letter's form with as many strokes (tests/practice/StrokeJudgeTest.cpp).
+//    points, as fractions of the letter's height: the mean and the largest
+//    (place), and the mean after each stroke is centred on its own bounding
+//    box and the written one scaled to the model stroke's size (shape). A
+//    stroke has the right shape when the mean is at most 0.12, the largest
+//    at most 0.20 and the shape mean at most 0.10; it is neat when all three
+//    are within 0.7 of those limits. bench/JudgeCorpus.cpp holds them to a
+//    corpus of many hands (a wobble of up to a tenth of the form's height,
+//    any slant up to 12 degrees, any size and speed, the forms in any order)
+//    and of wrong writings; tests/practice/StrokeJudgeTest.cpp to cases.
 // 4. Pairing. Written strokes are paired with the form's model strokes, each
 //    at most once, so that the sum of their distances (each in either
 //    direction, as fractions of the limits) is least; a written stroke left
@@ -36,11 +48,15 @@
 //    shape, or both do and the reverse is closer; wrong order when it is
 //    written before a stroke the model writes before it, or after one the
 //    model writes after it; right otherwise.
-// 6. The mark out of 5: from 5, take 1 for each stroke in the wrong order,
+// 6. The forms' order is the letter's, not a stroke's: written in another
+//    order it is reported as such (FormsInOrder), never as a shape.
+// 7. The mark out of 5: from 5, take 1 for each stroke in the wrong order,
 //    2 for each in the wrong direction, 3 for each wrong shape, missing or
-//    extra stroke, and 1 once when every stroke is right but one is not
-//    neat; never below 1. A mark of 4 or 5 counts as a right answer: so a
-//    reversed stroke, two strokes swapped or a stroke left out fail.
+//    extra stroke, and 1 for the forms in another order; never below 1.
+//    When every stroke is right, the mark is 5, or 4 when a stroke is not
+//    neat or the forms came in another order (one point for both). A mark
+//    of 4 or 5 counts as a right answer: so a reversed stroke, two strokes
+//    swapped or a stroke left out fail, and the small form first does not.
 #pragma once
 
 #include <vector>
@@ -66,16 +82,23 @@ struct TJudgement {
     // Every written stroke once, in writing order, then the missing ones.
     std::vector<TStrokeVerdict> Strokes;
     int Mark = 1;
+    // Whether the forms came in the model's order (capital first).
+    bool FormsInOrder = true;
     bool Right() const { return Mark >= 4; }
     // The written stroke's verdict, or null.
     const TStrokeVerdict* OfWritten(int written) const;
 };
 
 inline constexpr int ResamplePoints = 32;
-inline constexpr double PlaceMeanLimit = 0.10;
-inline constexpr double PlacePeakLimit = 0.16;
+inline constexpr double PlaceMeanLimit = 0.12;
+inline constexpr double PlacePeakLimit = 0.20;
 inline constexpr double ShapeMeanLimit = 0.10;
 inline constexpr double NeatFraction = 0.7;
+
+// A stroke whose points all lie within this many pixels of the panel (its
+// bounding box's larger side) is a click or a slip of the pen: no stroke.
+inline constexpr double ShortestStroke = 4.0;
+bool TooShortToCount(const TStroke& stroke);
 
 TJudgement JudgeLetter(const TLetterModel& model, const std::vector<TStroke>& written);
 

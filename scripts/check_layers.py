@@ -5,7 +5,8 @@ Usage: scripts/check_layers.py [ROOT]
 
 Fails, naming file and line, when
   - a file includes a header of a layer above its own;
-  - an include of one of the project's headers does not name it from the root;
+  - an include of one of the project's headers does not name it from the root
+    (installed headers under include/ are named from there, as their users do);
   - a file outside gif/ includes an engine internal (anything in gif/ but the
     public face), unless a CMakeLists.txt of its folder or a folder above it
     links gif_internal;
@@ -74,6 +75,7 @@ def check(root):
         if f.endswith((".h", ".hpp")):
             headers.setdefault(os.path.basename(f), []).append(f)
     known = {h for paths in headers.values() for h in paths}
+    known |= {h[len("include/"):] for h in known if h.startswith("include/")}
     faults = []
     for f in sources(root):
         rank, layer = layer_of(f)

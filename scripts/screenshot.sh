@@ -24,9 +24,12 @@ fi
 
 binary=$1
 mkdir -p docs
-SDL_AUDIODRIVER=dummy "$binary" 2>/dev/null &
+# A new learner's progress, in a folder of its own: never the progress of
+# whoever makes the pictures.
+data=$(mktemp -d)
+SDL_AUDIODRIVER=dummy XDG_DATA_HOME=$data "$binary" 2>/dev/null &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+trap 'kill "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 
 wid=$(timeout 30 xdotool search --sync --onlyvisible --class Lirvane | head -n 1)
 # The area below the letters holds only the label; once it has ink, the
@@ -36,6 +39,7 @@ for _ in $(seq 100); do
   label /tmp/lirvane-label-$$.png && [ "$(convert /tmp/lirvane-label-$$.png -format %k info:)" -gt 1 ] && break
   sleep 0.1
 done
+sleep 0.5  # the count of what is due, once the progress is read
 import -window "$wid" docs/screenshot-start.png
 
 # Letter 5: GroupBox1 at (2, 2), the button at (210, 20), 29 x 29.
@@ -53,5 +57,6 @@ rm -f /tmp/lirvane-label-$$.png /tmp/lirvane-before-$$.png
 
 xdotool key --window "$wid" alt+F4 2>/dev/null || true
 wait "$pid" || true
+rm -rf "$data"
 trap - EXIT
 echo "wrote docs/screenshot-start.png and docs/screenshot.png"

@@ -62,15 +62,15 @@ public:
     virtual TRect FrameExtents() const = 0;
     virtual void Show() = 0;
     virtual void Hide() = 0;
-    // Brings the shown window above the program's others and asks the
-    // desktop for the keyboard (the desktop may decide otherwise).
-    virtual void Raise() {}
     virtual bool Visible() const = 0;
     // Shows the area of the client back buffer on the screen.
     virtual void Present(const TSurface& buffer, const TRect& area) = 0;
     // 32 x 32 (or any size) picture in 0xAARRGGBB words, top row first.
     virtual void SetIcon(const std::vector<std::uint32_t>& argb, int width, int height) = 0;
     virtual void SetMouseCapture(bool on) = 0;
+    // Takes the keyboard back, as a window does when a box over it closes
+    // (where no window manager hands it back, keys would go nowhere).
+    virtual void Activate() {}
 };
 
 class TBackend {
@@ -83,6 +83,9 @@ public:
     virtual TInputEvent WaitEvent() = 0;
     // The next event if one is waiting.
     virtual bool PollEvent(TInputEvent& event) = 0;
+    // The next event within ms milliseconds (0: only the one waiting now);
+    // false when none came. Wake ends the wait as an event (evWake).
+    virtual bool WaitEventFor(TInputEvent& event, std::uint32_t ms) = 0;
     // Wakes WaitEvent; callable from any thread.
     virtual void Wake() = 0;
     // Modal box with one OK button; false when no box could be shown.

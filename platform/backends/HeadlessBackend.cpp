@@ -1,5 +1,7 @@
 #include "platform/backends/HeadlessBackend.h"
 
+#include <chrono>
+
 #include "platform/core/SysUtils.h"
 
 namespace platform {
@@ -47,6 +49,14 @@ TInputEvent THeadlessBackend::WaitEvent() {
     TInputEvent e = queue_.front();
     queue_.pop_front();
     return e;
+}
+
+bool THeadlessBackend::WaitEventFor(TInputEvent& event, std::uint32_t ms) {
+    std::unique_lock lock(mutex_);
+    if (!arrived_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !queue_.empty(); })) return false;
+    event = queue_.front();
+    queue_.pop_front();
+    return true;
 }
 
 bool THeadlessBackend::PollEvent(TInputEvent& event) {

@@ -59,6 +59,7 @@ public:
     std::unique_ptr<TBackendWindow> CreateWindow(const TWindowSpec& request) override;
     TInputEvent WaitEvent() override;
     bool PollEvent(TInputEvent& event) override;
+    bool WaitEventFor(TInputEvent& event, std::uint32_t ms) override;
     void Wake() override;
     bool ShowMessageBox(const std::string& caption, const std::string& text, TMessageBoxIcon icon,
                         TBackendWindow* parent) override;

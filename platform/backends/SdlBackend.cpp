@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/backends/SdlKeys.h"
-#include "platform/backends/Surface.h"
+#include "platform/backends/SdlWindow.h"
 #include "platform/backends/X11Window.h"
 #include "platform/core/SysUtils.h"
 
@@ -17,96 +17,6 @@ namespace platform {
 namespace {
 
 [[noreturn]] void Fail(const std::string& doing) { throw EOSError(doing + ": " + SDL_GetError()); }
-
-class TSdlWindow : public TBackendWindow {
-public:
-    TSdlWindow(SDL_Window* window, std::vector<TSdlWindow*>& live)
-        : window_(window), x11_(TX11Window::For(window)), live_(live) {
-        live_.push_back(this);
-    }
-    ~TSdlWindow() override {
-        std::erase(live_, this);
-        x11_.reset();
-        SDL_DestroyWindow(window_);
-    }
-
-    std::uint32_t Id() const override { return SDL_GetWindowID(window_); }
-    void SetTitle(const std::string& utf8) override {
-        SDL_SetWindowTitle(window_, utf8.c_str());
-        if (x11_) x11_->SetName(utf8);
-    }
-    void SetClass(const std::string& name) {
-        if (x11_) x11_->SetClass(name);
-    }
-    void SetClientSize(int width, int height) override { SDL_SetWindowSize(window_, width, height); }
-    TRect FrameExtents() const override {
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return {};
-        return {left, top, right, bottom};
-    }
-    void SetPosition(int left, int top) override {
-        const TRect f = FrameExtents();
-        SDL_SetWindowPosition(window_, left + f.Left, top + f.Top);
-    }
-    TPoint Position() const override {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(window_, &x, &y);
-        const TRect f = FrameExtents();
-        return {x - f.Left, y - f.Top};
-    }
-    void Show() override { SDL_ShowWindow(window_); }
-    void Hide() override { SDL_HideWindow(window_); }
-    void Raise() override { SDL_RaiseWindow(window_); }
-    bool Visible() const override { return SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN; }
-
-    void Present(const TSurface& buffer, const TRect& area) override {
-        if (x11_ && x11_->PaletteVisual()) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            const TRect r = IntersectRect(IntersectRect(area, buffer.BoundsRect()), {0, 0, w, h});
-            if (r.IsEmpty()) return;
-            try {
-                x11_->PresentOnPalette(buffer, r);
-            } catch (const EOSError& e) {
-                throw EDisplayError(e.Message());
-            }
-            return;
-        }
-        SDL_Surface* target = SDL_GetWindowSurface(window_);
-        if (!target) throw EDisplayError(std::string("Cannot get the window's surface: ") + SDL_GetError());
-        const TRect r = IntersectRect(IntersectRect(area, buffer.BoundsRect()), {0, 0, target->w, target->h});
-        if (r.IsEmpty()) return;
-        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-        // Our pixels are 0x00BBGGRR words: red in the lowest byte.
-        const void* src = buffer.Row(r.Top) + r.Left;
-        void* dst = static_cast<std::uint8_t*>(target->pixels) + r.Top * target->pitch +
-                    r.Left * target->format->BytesPerPixel;
-        const int rc = SDL_ConvertPixels(r.Width(), r.Height(), SDL_PIXELFORMAT_XBGR8888, src,
-                                         buffer.Width() * 4, target->format->format, dst, target->pitch);
-        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-        if (rc != 0) Fail("Cannot convert the window's pixels");
-        SDL_Rect rect{r.Left, r.Top, r.Width(), r.Height()};
-        if (SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0) Fail("Cannot show the window's pixels");
-    }
-
-    void SetIcon(const std::vector<std::uint32_t>& argb, int width, int height) override {
-        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb.data()), width, height,
-                                                               32, width * 4, SDL_PIXELFORMAT_ARGB8888);
-        if (!icon) Fail("Cannot make the window icon");
-        SDL_SetWindowIcon(window_, icon);
-        SDL_FreeSurface(icon);
-    }
-
-    void SetMouseCapture(bool on) override { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
-
-    SDL_Window* Handle() const { return window_; }
-    const TX11Window* X11() const { return x11_.get(); }
-
-private:
-    SDL_Window* window_;
-    std::unique_ptr<TX11Window> x11_;  // null off X11
-    std::vector<TSdlWindow*>& live_;
-};
 
 class TSdlBackend : public TBackend {
 public:
@@ -164,6 +74,17 @@ public:
         while (SDL_PollEvent(&e))
             if (Translate(e, event)) return true;
         return false;
+    }
+
+    bool WaitEventFor(TInputEvent& event, std::uint32_t ms) override {
+        const std::uint32_t start = SDL_GetTicks();
+        for (;;) {
+            const std::uint32_t passed = SDL_GetTicks() - start;
+            SDL_Event e;
+            // 0 is a time-out or a failure: either way no event.
+            if (passed > ms || !SDL_WaitEventTimeout(&e, static_cast<int>(ms - passed))) return false;
+            if (Translate(e, event)) return true;
+        }
     }
 
     void Wake() override {

@@ -195,14 +195,11 @@ void TApplication::HandleMessage() {
         Dispatch(backend->WaitEvent());
         return;
     }
-    // A timer is on: look for input in short steps until it is due.
+    // A timer is on: wait for input (or a worker's wake) until it is due, and
+    // no longer, so that a long timer keeps an idle program asleep.
     TInputEvent event;
-    if (backend->PollEvent(event)) {
-        Dispatch(event);
-    } else if (due > 0) {
-        HandOff::WaitForRequest(std::min<std::uint32_t>(due, 10));
-        HandOff::CheckSynchronize();
-    }
+    if (backend->WaitEventFor(event, due)) Dispatch(event);
+    else HandOff::CheckSynchronize();
     TTimer::RunDue();
 }
 

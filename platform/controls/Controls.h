@@ -129,6 +129,10 @@ public:
     // canvas is clipped to the area being painted.
     virtual void Paint(TCanvas& canvas);
 
+    // What the pointer resting on the control shows in a tooltip (UTF-8;
+    // none when empty). See Tooltip.h.
+    std::string Hint;
+
     // --- mouse -------------------------------------------------------------------------
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;

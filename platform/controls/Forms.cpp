@@ -6,6 +6,7 @@
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/ImageControl.h"
 #include "platform/controls/Label.h"
+#include "platform/controls/Tooltip.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Display.h"
 #include "platform/graphics/Font.h"
@@ -16,6 +17,13 @@ namespace platform {
 
 TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHeight) {
     return {std::max(0, (desktop.Width() - windowWidth) / 2), std::max(0, (desktop.Height() - windowHeight) / 2)};
+}
+
+TPoint CenteredOver(const TRect& area, const TRect& desktop, int windowWidth, int windowHeight) {
+    const int left = area.Left + (area.Width() - windowWidth) / 2;
+    const int top = area.Top + (area.Height() - windowHeight) / 2;
+    return {std::clamp(left, desktop.Left, std::max(desktop.Left, desktop.Right - windowWidth)),
+            std::clamp(top, desktop.Top, std::max(desktop.Top, desktop.Bottom - windowHeight))};
 }
 
 int TDensityScaling::Apply(int value) const { return Active() ? MulDiv(value, numerator, denominator) : value; }
@@ -122,10 +130,10 @@ void TForm::SetVisible(bool visible) {
         }
     }
     // Centred once, when first shown; afterwards the window stays where the user puts it.
-    const bool centre = Position == TPosition::poDesktopCenter && !centred_;
+    const bool centre = Position != TPosition::poDesigned && !centred_;
     if (centre) {
         centred_ = true;
-        const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
+        const TPoint p = PlacedPosition();
         SetBounds(p.X, p.Y, Width(), Height());
     }
     InvalidateRect(ClientRect());
@@ -135,13 +143,24 @@ void TForm::SetVisible(bool visible) {
         if (centre) {
             // Desktops may place a window anew when it is mapped, and some tell
             // the frame size only then: the position is given once more.
-            const TPoint p = DesktopCenterPosition(DisplayInfo().desktop, FrameWidth(), FrameHeight());
+            const TPoint p = PlacedPosition();
             SetBounds(p.X, p.Y, Width(), Height());
             window_->SetPosition(Left(), Top());
         }
         Present();
     }
     shown_ = true;
+}
+
+TPoint TForm::PlacedPosition() const {
+    const TRect desktop = DisplayInfo().desktop;
+    const TForm* main = Application.MainForm();
+    if (Position == TPosition::poMainFormCenter && main && main != this && main->Visible() && main->Window()) {
+        const TPoint at = main->Window()->Position();
+        return CenteredOver(Bounds(at.X, at.Y, main->FrameWidth(), main->FrameHeight()), desktop, FrameWidth(),
+                            FrameHeight());
+    }
+    return DesktopCenterPosition(desktop, FrameWidth(), FrameHeight());
 }
 
 void TForm::Close() {
@@ -154,7 +173,7 @@ void TForm::Close() {
 
 void TForm::BringToFront() {
     SetVisible(true);
-    if (window_) window_->Raise();
+    if (window_) window_->Activate();
 }
 
 void TForm::ScaleForDensity(int designPpi) {
@@ -250,6 +269,7 @@ void TForm::SetCaptureControl(TControl* control) {
 
 void TForm::DispatchInput(const TInputEvent& e) {
     if (e.kind == TEventKind::evKeyDown || e.kind == TEventKind::evKeyUp) {
+        if (tooltip_ && e.kind == TEventKind::evKeyDown) tooltip_->Cancel();
         const TKeyEvent& handler = e.kind == TEventKind::evKeyDown ? OnKeyDown : OnKeyUp;
         if (handler) handler(this, TKeyPress{e.key, e.physicalKey, e.text, e.repeat, e.shift});
         return;
@@ -257,6 +277,15 @@ void TForm::DispatchInput(const TInputEvent& e) {
     TControl* target = capture_;
     if (!target) target = ControlAtPos({e.x, e.y});
     if (!target) target = this;
+    if (e.kind == TEventKind::evMouseMove && !capture_) {
+        if (!tooltip_ && !target->Hint.empty()) {
+            tooltip_ = new TTooltip(this);
+            tooltip_->SetParent(this);
+        }
+        if (tooltip_) tooltip_->PointerAt(target, {e.x, e.y});
+    } else if (e.kind == TEventKind::evMouseDown && tooltip_) {
+        tooltip_->Cancel();
+    }
     const TPoint origin = target->WindowOrigin();
     const int x = e.x - origin.X, y = e.y - origin.Y;
     TShiftState shift = e.shift;

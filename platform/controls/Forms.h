@@ -18,7 +18,9 @@
 namespace platform {
 
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
-enum class TPosition { poDesigned, poDesktopCenter };
+// poMainFormCenter: centred over the main form (on the desktop when it is
+// hidden or is this form), kept on the desktop.
+enum class TPosition { poDesigned, poDesktopCenter, poMainFormCenter };
 // bsDialog: fixed size, a caption bar with the close box only.
 enum class TFormBorderStyle { bsDialog, bsSingle, bsSizeable, bsNone };
 
@@ -29,6 +31,9 @@ using TKeyEvent = std::function<void(TObject* sender, const TKeyPress& key)>;
 // (desktop width - window width) div 2 and the same for the height, each
 // raised to 0 when negative.
 TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHeight);
+// Where a window of that outer size goes when centred over area (another
+// window's frame): moved back onto the desktop where it would stick out.
+TPoint CenteredOver(const TRect& area, const TRect& desktop, int windowWidth, int windowHeight);
 
 // The window's font height is first scaled by screenPpi / designPpi; the text
 // height of that font is measured and compared with the text height the same
@@ -37,6 +42,8 @@ TPoint DesktopCenterPosition(const TRect& desktop, int windowWidth, int windowHe
 // measureTextHeight gives the text height of the window's font at a height.
 TDensityScaling DensityScaling(int designPpi, int screenPpi, int fontHeight,
                                const std::function<int(int fontHeight)>& measureTextHeight);
+
+class TTooltip;
 
 class TForm : public TWinControl {
 public:
@@ -70,7 +77,8 @@ public:
     // made one after another would repeat (a label's measuring) until Loaded.
     bool Creating() const { return creating_; }
     // Makes the window visible: OnShow first (an exception is reported and
-    // showing goes on), then the position rule, then the window on screen.
+    // showing goes on), then the position rule (at the first showing), then
+    // the window on screen.
     void SetVisible(bool visible) override;
     // Asks the window to close: OnClose runs with the action "hide"; unless
     // it says caNone, the main form ends the application, another form hides.
@@ -100,7 +108,9 @@ public:
     void NotePresent(const TRect& rect);
 
     // --- input ------------------------------------------------------------------------
+    // Also tells the tooltip where the pointer is and what was pressed.
     void DispatchInput(const TInputEvent& event);
+    const TTooltip* Tooltip() const { return tooltip_; }
     TControl* CaptureControl() const { return capture_; }
     void SetCaptureControl(TControl* control);
     // Ends any capture (the clicked mark of the control stays).
@@ -118,6 +128,8 @@ protected:
 private:
     friend class TControl;
     void Present();
+    // Where the position rule puts the window now.
+    TPoint PlacedPosition() const;
     // Scales the controls not scaled yet, children before parents' siblings.
     void ScaleControls(bool fonts);
 
@@ -131,6 +143,8 @@ private:
     bool centred_ = false;
     bool shown_ = false;
     TControl* capture_ = nullptr;
+    // Made at the first control with a hint the pointer comes to; owned as a component.
+    TTooltip* tooltip_ = nullptr;
     TDensityScaling scaling_;
     std::unordered_set<const TControl*> scaled_;
 };

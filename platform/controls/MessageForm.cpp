@@ -77,6 +77,9 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& text, 
     SetColor(clBtnFace);
     Font().SetName("MS Sans Serif");
     Font().SetSize(9);
+    // The caption and the text stay UTF-8 as given: the caption goes to the
+    // window's title through the font's character set like the lines.
+    Font().SetCharset(UTF8_CHARSET);
     SetCaption(caption);
 
     const int ppi = ScreenPixelsPerInch();
@@ -84,7 +87,7 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& text, 
     // Lines at '\n', each broken between words where it grows too wide.
     TCanvas measure;
     measure.Font().Assign(Font());
-    lines_ = measure.WrapText(Utf8ToWin1251(text), scaled(kMaxTextWidth));
+    lines_ = measure.WrapText(text, scaled(kMaxTextWidth));
     lineHeight_ = measure.TextHeight("Wg");
     int textWidth = 0;
     for (const std::string& line : lines_) textWidth = std::max(textWidth, measure.TextWidth(line));
@@ -106,11 +109,8 @@ void TMessageForm::PlaceOver(TBackendWindow* owner) {
         const TPoint at = owner->Position();
         area = Bounds(at.X, at.Y, form->FrameWidth(), form->FrameHeight());
     }
-    int left = area.Left + (area.Width() - FrameWidth()) / 2;
-    int top = area.Top + (area.Height() - FrameHeight()) / 2;
-    left = std::clamp(left, desktop.Left, std::max(desktop.Left, desktop.Right - FrameWidth()));
-    top = std::clamp(top, desktop.Top, std::max(desktop.Top, desktop.Bottom - FrameHeight()));
-    SetBounds(left, top, Width(), Height());
+    const TPoint p = CenteredOver(area, desktop, FrameWidth(), FrameHeight());
+    SetBounds(p.X, p.Y, Width(), Height());
 }
 
 void TMessageForm::PaintWindow(TCanvas& canvas) {
@@ -196,6 +196,8 @@ void TMessageForm::Handle(const TInputEvent& e) {
 void TMessageForm::RunModal() {
     TBackend* backend = Backend();
     Show();
+    // The box has the keyboard while it is up; its owner gets it back after.
+    if (Window()) Window()->Activate();
     while (!done_ && backend) {
         PaintPending();
         Handle(backend->WaitEvent());
@@ -208,6 +210,7 @@ void RunMessageBox(const std::string& caption, const std::string& text, TMessage
     TMessageForm box(caption, text, icon);
     box.PlaceOver(parent);
     box.RunModal();
+    if (parent) parent->Activate();
 }
 
 }  // namespace platform

@@ -15,7 +15,7 @@ namespace platform {
 
 class TMessageForm : public TForm {
 public:
-    // text is UTF-8; lines break at '\n' and where they grow too wide.
+    // caption and text are UTF-8; lines break at '\n' and where they grow too wide.
     TMessageForm(const std::string& caption, const std::string& text, TMessageBoxIcon icon);
     std::string ClassName() const override { return "TMessageForm"; }
 
@@ -39,7 +39,7 @@ private:
     void Handle(const TInputEvent& event);
 
     TMessageBoxIcon icon_;
-    std::vector<std::string> lines_;  // in the font's code page
+    std::vector<std::string> lines_;  // UTF-8
     TRect iconRect_, button_;
     int lineHeight_ = 0;
     bool pressed_ = false, done_ = false;

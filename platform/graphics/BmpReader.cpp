@@ -11,6 +11,14 @@ namespace {
 // Guards against headers that would make us allocate absurd amounts.
 constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
 constexpr std::int64_t kMaxSide = 65535;
+constexpr std::uint32_t kMaxTableEntries = 65536;
+
+constexpr int kFileHeaderBytes = 14;
+// The oldest information header, with 16-bit sizes and three-byte colours.
+constexpr std::uint32_t kCoreHeaderBytes = 12;
+// The common one, and the longest (with colour space and profile fields).
+constexpr std::uint32_t kInfoHeaderBytes = 40;
+constexpr std::uint32_t kLongestHeaderBytes = 124;
 
 [[noreturn]] void Invalid(const std::string& why) {
     throw EInvalidGraphic("Bitmap image is not valid: " + why);
@@ -65,21 +73,15 @@ TPixelFormat FormatOf(int bits, const std::array<std::uint32_t, 3>& masks, bool 
     return TPixelFormat::pfCustom;
 }
 
-}  // namespace
-
-TDibImage ReadDib(TStream& stream, bool withFileHeader) {
-    TDibImage dib;
-    if (withFileHeader) {
-        std::uint8_t file[14];
-        Read(stream, file, sizeof file, "file header");
-        if (file[0] != 'B' || file[1] != 'M') Invalid("no \"BM\" signature");
-    }
-
+// The information header (12 bytes for the oldest form, 40 to 124 for the
+// others) into dib's header; its bytes come back for the bit masks that
+// follow the 40 bytes of the longer forms.
+std::vector<std::uint8_t> ReadInfoHeader(TStream& stream, TDibImage& dib) {
     std::uint8_t sizeBytes[4];
     Read(stream, sizeBytes, 4, "information header");
-    std::uint32_t headerSize = U32(sizeBytes);
-    bool core = headerSize == 12;
-    if (!core && (headerSize < 40 || headerSize > 124))
+    const std::uint32_t headerSize = U32(sizeBytes);
+    const bool core = headerSize == kCoreHeaderBytes;
+    if (!core && (headerSize < kInfoHeaderBytes || headerSize > kLongestHeaderBytes))
         Invalid("information header of " + std::to_string(headerSize) + " bytes");
     std::vector<std::uint8_t> h(headerSize);
     std::memcpy(h.data(), sizeBytes, 4);
@@ -104,24 +106,32 @@ TDibImage ReadDib(TStream& stream, bool withFileHeader) {
         hd.biClrUsed = U32(&h[32]);
         hd.biClrImportant = U32(&h[36]);
     }
+    return h;
+}
 
+// Refuses what the header says that cannot be read: the depth, the planes,
+// the size and the compression.
+void CheckHeader(const TBitmapInfoHeader& hd) {
     const int bits = hd.biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
         Invalid(std::to_string(bits) + " bits per pixel");
     if (hd.biPlanes != 1) Invalid(std::to_string(hd.biPlanes) + " planes");
     const std::int64_t width = hd.biWidth;
-    const bool topDown = hd.biHeight < 0;
-    const std::int64_t height = topDown ? -static_cast<std::int64_t>(hd.biHeight) : hd.biHeight;
+    const std::int64_t height = hd.biHeight < 0 ? -static_cast<std::int64_t>(hd.biHeight) : hd.biHeight;
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
         Invalid("impossible size " + std::to_string(hd.biWidth) + " x " + std::to_string(hd.biHeight));
-
     const bool bitFields = hd.biCompression == BI_BITFIELDS;
     if (hd.biCompression != BI_RGB && !(bitFields && (bits == 16 || bits == 32)))
         Invalid("compression " + std::to_string(hd.biCompression) + " with " + std::to_string(bits) +
                 " bits per pixel is not supported");
+}
 
-    if (bitFields) {
-        if (headerSize >= 52) {
+// The red, green and blue masks: read for a bit-field image (from the
+// header's bytes or the twelve after a 40-byte header), else the depth's own.
+void ReadMasks(TStream& stream, TDibImage& dib, const std::vector<std::uint8_t>& h) {
+    const int bits = dib.header.biBitCount;
+    if (dib.header.biCompression == BI_BITFIELDS) {
+        if (h.size() >= kInfoHeaderBytes + sizeof dib.masks) {
             dib.masks = {U32(&h[40]), U32(&h[44]), U32(&h[48])};
         } else {
             std::uint8_t m[12];
@@ -134,10 +144,17 @@ TDibImage ReadDib(TStream& stream, bool withFileHeader) {
     } else if (bits == 32) {
         dib.masks = {0xFF0000, 0xFF00, 0xFF};
     }
+}
 
-    std::uint32_t tableSize = hd.biClrUsed;
+// The colour table: as many entries as colours-used says (all 2^bits when it
+// says 0 for 8 bits or fewer, and always for the oldest header, whose entries
+// are three bytes).
+void ReadColorTable(TStream& stream, TDibImage& dib) {
+    const bool core = dib.header.biSize == kCoreHeaderBytes;
+    const int bits = dib.header.biBitCount;
+    std::uint32_t tableSize = dib.header.biClrUsed;
     if (core || (tableSize == 0 && bits <= 8)) tableSize = bits <= 8 ? (1u << bits) : 0;
-    if (tableSize > 65536) Invalid(std::to_string(tableSize) + " colour table entries");
+    if (tableSize > kMaxTableEntries) Invalid(std::to_string(tableSize) + " colour table entries");
     const int entryBytes = core ? 3 : 4;
     std::vector<std::uint8_t> table(static_cast<std::size_t>(tableSize) * entryBytes);
     Read(stream, table.data(), static_cast<std::int64_t>(table.size()), "colour table");
@@ -146,10 +163,14 @@ TDibImage ReadDib(TStream& stream, bool withFileHeader) {
         const std::uint8_t* e = &table[static_cast<std::size_t>(i) * entryBytes];
         dib.colorTable[i] = {e[0], e[1], e[2], core ? std::uint8_t{0} : e[3]};
     }
+}
 
-    const std::int64_t rowSize = ((width * bits + 31) / 32) * 4;
+// Image-size bytes of pixels (the rows' own size when it says 0), each row
+// padded to four bytes.
+std::vector<std::uint8_t> ReadPixelData(TStream& stream, const TBitmapInfoHeader& hd, std::int64_t rowSize,
+                                        std::int64_t height) {
     const std::int64_t needed = rowSize * height;
-    std::int64_t imageSize = hd.biSizeImage ? static_cast<std::int64_t>(hd.biSizeImage) : needed;
+    const std::int64_t imageSize = hd.biSizeImage ? static_cast<std::int64_t>(hd.biSizeImage) : needed;
     if (imageSize < needed)
         Invalid("image size " + std::to_string(imageSize) + " is less than the " + std::to_string(needed) +
                 " bytes the pixels need");
@@ -159,10 +180,15 @@ TDibImage ReadDib(TStream& stream, bool withFileHeader) {
                 std::to_string(imageSize) + " bytes)");
     std::vector<std::uint8_t> data(static_cast<std::size_t>(imageSize));
     Read(stream, data.data(), imageSize, "pixels");
+    return data;
+}
 
-    dib.format = FormatOf(bits, dib.masks, bitFields);
-    const int w = static_cast<int>(width), ht = static_cast<int>(height);
-    dib.pixels.Resize(w, ht, clBlack);
+// The rows, bottom row first unless the height is negative, into the
+// picture's colours and, for a picture of table indices, the indices.
+void DecodeRows(TDibImage& dib, const std::vector<std::uint8_t>& data, std::int64_t rowSize, bool topDown) {
+    const int bits = dib.header.biBitCount;
+    const int w = dib.pixels.Width(), ht = dib.pixels.Height();
+    const std::uint32_t tableSize = static_cast<std::uint32_t>(dib.colorTable.size());
     std::vector<TColor> colours(tableSize);
     for (std::uint32_t i = 0; i < tableSize; ++i)
         colours[i] = RGB(dib.colorTable[i].rgbRed, dib.colorTable[i].rgbGreen, dib.colorTable[i].rgbBlue);
@@ -211,6 +237,33 @@ TDibImage ReadDib(TStream& stream, bool withFileHeader) {
             break;
         }
     }
+}
+
+}  // namespace
+
+TDibImage ReadDib(TStream& stream, bool withFileHeader) {
+    TDibImage dib;
+    if (withFileHeader) {
+        std::uint8_t file[kFileHeaderBytes];
+        Read(stream, file, sizeof file, "file header");
+        if (file[0] != 'B' || file[1] != 'M') Invalid("no \"BM\" signature");
+    }
+    const std::vector<std::uint8_t> header = ReadInfoHeader(stream, dib);
+    CheckHeader(dib.header);
+    ReadMasks(stream, dib, header);
+    ReadColorTable(stream, dib);
+
+    const TBitmapInfoHeader& hd = dib.header;
+    const int bits = hd.biBitCount;
+    const bool topDown = hd.biHeight < 0;
+    const int width = hd.biWidth;
+    const int height = topDown ? -hd.biHeight : hd.biHeight;
+    const std::int64_t rowSize = ((std::int64_t{width} * bits + 31) / 32) * 4;
+    const std::vector<std::uint8_t> data = ReadPixelData(stream, hd, rowSize, height);
+
+    dib.format = FormatOf(bits, dib.masks, hd.biCompression == BI_BITFIELDS);
+    dib.pixels.Resize(width, height, clBlack);
+    DecodeRows(dib, data, rowSize, topDown);
     return dib;
 }
 

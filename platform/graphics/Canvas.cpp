@@ -1,5 +1,6 @@
 #include "platform/graphics/Canvas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -98,9 +99,14 @@ void TCanvas::LineTo(int x, int y) {
         const int dx = std::abs(x - x0), dy = -std::abs(y - y0);
         const int stepX = x0 < x ? 1 : -1, stepY = y0 < y ? 1 : -1;
         int err = dx + dy;
+        // A wider pen is a square of its width around each point of the line.
+        const int before = (std::max(Pen.Width, 1) - 1) / 2, after = std::max(Pen.Width, 1) / 2;
         while (x0 != x || y0 != y) {
-            const TPoint p{x0 + origin_.X, y0 + origin_.Y};
-            if (clip.Contains(p)) surface_->SetPixel(p.X, p.Y, Pen.Color);
+            for (int py = y0 - before; py <= y0 + after; ++py)
+                for (int px = x0 - before; px <= x0 + after; ++px) {
+                    const TPoint p{px + origin_.X, py + origin_.Y};
+                    if (clip.Contains(p)) surface_->SetPixel(p.X, p.Y, Pen.Color);
+                }
             const int e2 = 2 * err;
             if (e2 >= dy) { err += dy; x0 += stepX; }
             if (e2 <= dx) { err += dx; y0 += stepY; }

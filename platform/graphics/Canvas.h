@@ -116,7 +116,8 @@ public:
     void FillRect(const TRect& rect);
     void FrameRect(const TRect& rect);
     void MoveTo(int x, int y) { penPos_ = {x, y}; }
-    void LineTo(int x, int y);  // the end point itself is not drawn
+    // A line of Pen.Width pixels across; the end point itself is not drawn.
+    void LineTo(int x, int y);
     TPoint PenPos() const { return penPos_; }
     // Copies source's rectangle onto dest, scaled, with CopyMode.
     void CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect);

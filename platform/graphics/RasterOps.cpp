@@ -68,86 +68,136 @@ int StretchSourceIndex(int i, int destLength, int sourceLength) {
     return static_cast<int>((2 * static_cast<std::int64_t>(i) + 1) * sourceLength / (2 * static_cast<std::int64_t>(destLength)));
 }
 
+namespace {
+
+// One transfer's destination: the rectangle's corner on the surface, its
+// size, and the part of the surface that may change.
+struct TDestArea {
+    TSurface* surface;
+    TRect clip;
+    int left, top, width, height;
+};
+
+// Where the stretched source's pixels come from: its surface (a copy when it
+// is the destination's), a source column for each destination column, and
+// the source rows for the destination's.
+struct TSourceGrid {
+    const TSurface* surface;
+    std::vector<int> columns;
+    int left, top, sourceHeight, destHeight;
+
+    int Row(int j) const { return top + StretchSourceIndex(j, destHeight, sourceHeight); }
+};
+
+// The loops below take the areas' values into locals: a pixel stored through
+// a row pointer could otherwise be the structure's field, read again.
+
+// An operation without a source: the brush's pattern against each pixel.
+void PatternRows(const TDestArea& area, std::uint32_t rop, TColor pattern) {
+    const TRect clip = area.clip;
+    const int left = area.left, top = area.top, w = area.width, h = area.height;
+    for (int j = 0; j < h; ++j) {
+        const int dy = top + j;
+        if (dy < clip.Top || dy >= clip.Bottom) continue;
+        TColor* row = area.surface->Row(dy);
+        for (int i = 0; i < w; ++i) {
+            const int dx = left + i;
+            if (dx < clip.Left || dx >= clip.Right) continue;
+            row[dx] = ApplyRop3(rop, pattern, 0, row[dx]);
+        }
+    }
+}
+
+// A plain colour copy (the usual drawing of a picture) moves whole runs of
+// pixels; the columns outside the clip or the source are cut off once.
+void CopyRows(const TDestArea& area, const TSourceGrid& grid, bool unscaledRow) {
+    const TRect clip = area.clip;
+    const int left = area.left, top = area.top, w = area.width, h = area.height;
+    const TSurface& src = *grid.surface;
+    const int* const columns = grid.columns.data();
+    int i0 = std::max(0, clip.Left - left), i1 = std::min(w, clip.Right - left);
+    if (unscaledRow) {
+        i0 = std::max(i0, -grid.left);
+        i1 = std::min(i1, src.Width() - grid.left);
+    }
+    const int sourceWidth = src.Width();
+    for (int j = 0; j < h; ++j) {
+        const int dy = top + j;
+        if (dy < clip.Top || dy >= clip.Bottom) continue;
+        const int syy = grid.Row(j);
+        if (syy < 0 || syy >= src.Height()) continue;
+        const TColor* srow = src.Row(syy);
+        TColor* drow = area.surface->Row(dy);
+        if (unscaledRow) {
+            if (i1 > i0)
+                std::memmove(drow + left + i0, srow + columns[i0], static_cast<std::size_t>(i1 - i0) * sizeof(TColor));
+            continue;
+        }
+        for (int i = i0; i < i1; ++i) {
+            const int sxx = columns[i];
+            if (sxx >= 0 && sxx < sourceWidth) drow[left + i] = srow[sxx];
+        }
+    }
+}
+
+// Any other operation with a source: pixel by pixel, the source as the
+// destination sees it, the result made black or white on a monochrome one.
+void CombineRows(const TDestArea& area, const TSourceGrid& grid, std::uint32_t rop, TColor pattern,
+                 const SourceConversion& convert, bool destMono) {
+    const TRect clip = area.clip;
+    const int left = area.left, top = area.top, w = area.width, h = area.height;
+    const TSurface& src = *grid.surface;
+    const int* const columns = grid.columns.data();
+    const int sourceWidth = src.Width();
+    for (int j = 0; j < h; ++j) {
+        const int dy = top + j;
+        if (dy < clip.Top || dy >= clip.Bottom) continue;
+        const int syy = grid.Row(j);
+        if (syy < 0 || syy >= src.Height()) continue;
+        const TColor* srow = src.Row(syy);
+        TColor* drow = area.surface->Row(dy);
+        for (int i = 0; i < w; ++i) {
+            const int dx = left + i;
+            const int sxx = columns[i];
+            if (dx < clip.Left || dx >= clip.Right || sxx < 0 || sxx >= sourceWidth) continue;
+            TColor r = ApplyRop3(rop, pattern, convert(srow[sxx]), drow[dx]);
+            drow[dx] = destMono ? Mono(r) : r;
+        }
+    }
+}
+
+}  // namespace
+
 bool StretchBlt(HDC dest, int x, int y, int w, int h, HDC source, int sx, int sy, int sw, int sh,
                 std::uint32_t rop) {
     if (!Drawable(dest) || w < 1 || h < 1) return false;
     const bool usesSource = UsesSource(rop);
     if (usesSource && (!Drawable(source) || sw < 1 || sh < 1)) return false;
 
-    TSurface& D = *dest->Surface();
-    const TRect clip = dest->SurfaceClip();
     const TPoint dOrg = dest->Origin();
-    const bool destMono = D.Monochrome();
+    const TDestArea area{dest->Surface(), dest->SurfaceClip(), x + dOrg.X, y + dOrg.Y, w, h};
+    const bool destMono = area.surface->Monochrome();
     const TColor pattern = destMono ? Mono(dest->Brush.Color) : dest->Brush.Color;
-
     if (!usesSource) {
-        for (int j = 0; j < h; ++j) {
-            const int dy = y + j + dOrg.Y;
-            if (dy < clip.Top || dy >= clip.Bottom) continue;
-            TColor* row = D.Row(dy);
-            for (int i = 0; i < w; ++i) {
-                const int dx = x + i + dOrg.X;
-                if (dx < clip.Left || dx >= clip.Right) continue;
-                row[dx] = ApplyRop3(rop, pattern, 0, row[dx]);
-            }
-        }
+        PatternRows(area, rop, pattern);
         return true;
     }
 
-    const TSurface& S = *source->Surface();
-    const TPoint sOrg = source->Origin();
-    const SourceConversion convert(*dest, *source);
-    // Source columns, worked out once for all rows.
-    std::vector<int> columns(w);
-    for (int i = 0; i < w; ++i) columns[i] = sx + StretchSourceIndex(i, w, sw) + sOrg.X;
-
     // Copying within one surface must read the source before it is overwritten.
-    const TSurface* src = &S;
+    const TSurface& S = *source->Surface();
     TSurface copy;
-    if (&S == &D) {
-        copy = S;
-        src = &copy;
-    }
+    if (&S == area.surface) copy = S;
+    const TPoint sOrg = source->Origin();
+    TSourceGrid grid{&S == area.surface ? &copy : &S, {}, sx + sOrg.X, sy + sOrg.Y, sh, h};
+    // Source columns, worked out once for all rows.
+    grid.columns.resize(w);
+    for (int i = 0; i < w; ++i) grid.columns[i] = grid.left + StretchSourceIndex(i, w, sw);
 
-    // A plain colour copy (the usual drawing of a picture) moves whole runs of
-    // pixels; the columns outside the clip or the source are cut off once.
-    const bool plainCopy = rop == SRCCOPY && !destMono && !convert.monoToColour && !convert.colourToMono;
-    const int firstX = x + dOrg.X;
-    int i0 = std::max(0, clip.Left - firstX), i1 = std::min(w, clip.Right - firstX);
-    const bool unscaledRow = sw == w;
-    if (plainCopy && unscaledRow) {
-        i0 = std::max(i0, -(sx + sOrg.X));
-        i1 = std::min(i1, src->Width() - (sx + sOrg.X));
-    }
-
-    for (int j = 0; j < h; ++j) {
-        const int dy = y + j + dOrg.Y;
-        if (dy < clip.Top || dy >= clip.Bottom) continue;
-        const int syy = sy + StretchSourceIndex(j, h, sh) + sOrg.Y;
-        if (syy < 0 || syy >= src->Height()) continue;
-        const TColor* srow = src->Row(syy);
-        TColor* drow = D.Row(dy);
-        if (plainCopy) {
-            if (unscaledRow) {
-                if (i1 > i0)
-                    std::memmove(drow + firstX + i0, srow + columns[i0], static_cast<std::size_t>(i1 - i0) * sizeof(TColor));
-            } else {
-                const int sourceWidth = src->Width();
-                for (int i = i0; i < i1; ++i) {
-                    const int sxx = columns[i];
-                    if (sxx >= 0 && sxx < sourceWidth) drow[firstX + i] = srow[sxx];
-                }
-            }
-            continue;
-        }
-        for (int i = 0; i < w; ++i) {
-            const int dx = x + i + dOrg.X;
-            const int sxx = columns[i];
-            if (dx < clip.Left || dx >= clip.Right || sxx < 0 || sxx >= src->Width()) continue;
-            TColor r = ApplyRop3(rop, pattern, convert(srow[sxx]), drow[dx]);
-            drow[dx] = destMono ? Mono(r) : r;
-        }
-    }
+    const SourceConversion convert(*dest, *source);
+    if (rop == SRCCOPY && !destMono && !convert.monoToColour && !convert.colourToMono)
+        CopyRows(area, grid, sw == w);
+    else
+        CombineRows(area, grid, rop, pattern, convert, destMono);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,14 @@ public:
             fs::copy_file(kFixtures / file, path_ / "Gifs" / (std::to_string(letter) + ".gif"));
         fs::create_directory(path_ / "Gifs" / "10.gif");
         fs::current_path(path_);
+        // The window reads the learner's progress once it shows: a new
+        // learner's, never the progress of whoever runs the tests.
+        if (const char* data = getenv("XDG_DATA_HOME")) savedData_ = data;
+        setenv("XDG_DATA_HOME", (path_ / "data").c_str(), 1);
     }
     ~TScratchFolder() {
+        if (savedData_) setenv("XDG_DATA_HOME", savedData_->c_str(), 1);
+        else unsetenv("XDG_DATA_HOME");
         std::error_code ignored;
         fs::current_path(previous_, ignored);
         fs::remove_all(path_, ignored);
@@ -77,6 +84,7 @@ public:
 
 private:
     fs::path previous_, path_;
+    std::optional<std::string> savedData_;
 };
 
 class AlphabetWindow : public ::testing::Test {

@@ -152,8 +152,8 @@ TEST_F(Keyboard, TheFocusFrameWrapsAroundTheRowsAndSpaceAndEnterPressIt) {
         int then;
     } steps[] = {
         {vkRight, 0, 0},  // the first move shows the frame on alpha
-        {vkLeft, 0, 23},  {vkRight, 0, 0},  {vkTab, ssShift, 23}, {vkTab, 0, 0},  {vkDown, 0, 12},
-        {vkDown, 0, 0},   {vkUp, 0, 12},    {vkLeft, 0, 11},      {vkRight, 0, 12}, {vkUp, 0, 0},
+        {vkLeft, 0, 23}, {vkRight, 0, 0}, {vkTab, 0, 1},   {vkTab, ssShift, 0}, {vkDown, 0, 12},
+        {vkDown, 0, 0},  {vkUp, 0, 12},   {vkLeft, 0, 11}, {vkRight, 0, 12},    {vkUp, 0, 0},
     };
     for (const auto& s : steps) {
         Press(s.key, s.shift);
@@ -173,6 +173,50 @@ TEST_F(Keyboard, TheFocusFrameWrapsAroundTheRowsAndSpaceAndEnterPressIt) {
     EXPECT_TRUE(FrameAround(17));
     Click(17);
     EXPECT_EQ(Observe(), Name(17) + "; pressed none; sound LETTER_17");
+}
+
+// Tab takes the frame over every button of the window, left to right and
+// top to bottom: the two rows of letters; "listen and find" and the chart;
+// "watch and find" and the pencil; the review; the panel; then round again. Enter on the pencil opens the sheet; Space on the
+// panel writes the letter again.
+TEST_F(Keyboard, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
+    const auto framed = [&] { return form->Focused() < 0 ? nullptr : form->FocusOrder().at(form->Focused()); };
+    // The frame's maroon two pixels out, over the control's corners.
+    const auto frameAround = [&](const TControl& c) {
+        const TPoint o = c.WindowOrigin();
+        return Pixel(o.X - 2, o.Y - 2) == clMaroon && Pixel(o.X + c.Width() + 1, o.Y + c.Height() + 1) == clMaroon;
+    };
+    Press(vkTab, ssShift);
+    EXPECT_EQ(framed(), form->GifImage) << "backwards from no frame: the last";
+    for (int i = 0; i < alphabet::LetterCount; ++i) {
+        Press(vkTab);
+        EXPECT_EQ(form->FocusedLetter(), i);
+    }
+    const TControl* rest[] = {form->ListenButton, form->ProgressButton, form->WatchButton,
+                              form->WriteButton,  form->ReviewButton,   form->GifImage};
+    for (const TControl* c : rest) {
+        Press(vkTab);
+        EXPECT_EQ(framed(), c);
+        EXPECT_EQ(form->FocusedLetter(), -1);
+        EXPECT_TRUE(frameAround(*c)) << c->ClassName();
+    }
+    Press(vkTab);
+    EXPECT_EQ(form->FocusedLetter(), 0);
+
+    Click(4);
+    Press(vkTab, ssShift);
+    Press(vkTab, ssShift);
+    ASSERT_EQ(framed(), form->WriteButton);
+    Press(vkReturn);
+    EXPECT_TRUE(form->Writing());
+    Press(vkEscape);
+    Press(vkTab);
+    ASSERT_EQ(framed(), form->GifImage);
+    const TGraphic* shown = form->GifImage->Picture().Graphic();
+    Key(TEventKind::evKeyDown, 0, " ", vkSpace);
+    Key(TEventKind::evKeyUp, 0, {}, vkSpace);
+    EXPECT_NE(form->GifImage->Picture().Graphic(), shown) << "written again";
+    EXPECT_EQ(Observe(), Name(4) + "; pressed none; sound LETTER_4");
 }
 
 TEST_F(Keyboard, F5AndAClickOnThePanelWriteTheShownLetterAgain) {
@@ -238,7 +282,8 @@ TEST_F(Keyboard, F1ListsTheKeys) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, alphabet::KeysHelpCaption);
     EXPECT_EQ(boxes[0].icon, TMessageBoxIcon::mbiInformation);
-    for (const char* mentioned : {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F1"})
+    for (const char* mentioned :
+         {"A B G D E Z H U I K L M N J O P R S T Y F X C V", "Tab", "Enter", "F5", "F6", "F8", "F9", "F1"})
         EXPECT_NE(boxes[0].text.find(mentioned), std::string::npos) << mentioned;
 }
 

@@ -1,14 +1,19 @@
 // Writing in the window: F4 and the pen button turn the writing panel into
-// the sheet for the shown letter; strokes written with the mouse are judged
-// when the model's count is reached (or on Enter), the mark stands in the
-// name label and "good" or "again" plays; Backspace and the right button
-// take strokes back; Escape, F4, a letter or a round leave the sheet for the
-// animation. What a mark does to the letter's box is the session's
+// the sheet for the shown letter (and stay down), with the order of its
+// forms and its strokes at the top; strokes written with the mouse are judged
+// when the model's count is reached (or on Enter), a click is none; the mark
+// stands in the name label until the next try and "good" or "again" plays;
+// the forms written in another order cost a point and say so; Backspace and
+// the right button take strokes back; F5 shows the animation over the sheet
+// and then the strokes again; Escape, F4, a letter or a round leave the
+// sheet for the animation. What a mark does to the letter's box is the session's
 // (tests/practice/SessionTest.cpp).
 #include <stdlib.h>
 
 #include <optional>
 
+#include "alphabet/Texts.h"
+#include "platform/core/TimeSource.h"
 #include "practice/StrokeModel.h"
 #include "tests/alphabet/AlphabetWindow.h"
 
@@ -27,6 +32,7 @@ constexpr TKeyCode vkF4 = vkF1 + 3;
 class Writing : public AlphabetWindow {
 protected:
     void SetUp() override {
+        SetTimeSource(&clock);
         AlphabetWindow::SetUp();
         const char* data = getenv("XDG_DATA_HOME");
         savedData = data ? std::optional<std::string>(data) : std::nullopt;
@@ -37,6 +43,7 @@ protected:
         AlphabetWindow::TearDown();
         if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
         else unsetenv("XDG_DATA_HOME");
+        SetTimeSource(nullptr);
     }
     void PressKey(TKeyCode code) {
         backend->PostEvent({.kind = TEventKind::evKeyDown, .window = form->Window()->Id(), .key = code});
@@ -67,18 +74,36 @@ protected:
         return count;
     }
     bool ShowsSheet() const { return Pixel(kPanel.X + 2, kPanel.Y + 2) == kPaper; }
+    void ClickOnSheet(practice::TPenPoint p) {
+        Post(TEventKind::evMouseDown, OnPanel(p));
+        Post(TEventKind::evMouseUp, OnPanel(p));
+        HandleQueued();
+    }
+    std::string Name(int letter) const { return CharsetToUtf8(alphabet::LetterNames[letter], GREEK_CHARSET); }
 
+    TVirtualClock clock{1000};
     std::optional<std::string> savedData;
 };
 
 TEST_F(Writing, TheModelWrittenOnTheSheetGetsFiveAndGood) {
     PressKey(vkF4);
     EXPECT_FALSE(form->Writing()) << "no letter shown yet";
+    EXPECT_EQ(LabelText(*form->SoundLabel), "Сначала выбери букву");
     Click(kZeta);
     NewSounds();
     PressKey(vkF4);
     ASSERT_TRUE(form->Writing());
     EXPECT_TRUE(ShowsSheet());
+    EXPECT_TRUE(form->WriteButton->Down());
+    EXPECT_EQ(PanelPixels(kInk), 0);
+    EXPECT_EQ(form->WritingSheet->Heading(), "Ζ, затем ζ · 2 черты");
+    int heading = 0;
+    for (int y = 2; y < 18; ++y)
+        for (int x = 14; x < 120; ++x) heading += Pixel(kPanel.X + x, kPanel.Y + y) != kPaper;
+    EXPECT_GT(heading, 20) << "the heading is drawn at the top";
+    // A click is no stroke: no ink, nothing counted.
+    ClickOnSheet({100, 70});
+    EXPECT_TRUE(form->WritingSheet->Strokes().empty());
     EXPECT_EQ(PanelPixels(kInk), 0);
 
     const practice::TStroke& capital = Model(kZeta).Forms[0].Strokes[0];
@@ -124,6 +149,39 @@ TEST_F(Writing, BackspaceAndTheRightButtonTakeStrokesBack) {
     EXPECT_EQ(PanelPixels(kInk), 0);
     // Writing on after taking back: the whole letter is judged as usual.
     WriteModel(kKappa);
+    EXPECT_EQ(LabelText(*Label()), "Оценка: 5");
+    // The next try's first stroke takes the mark away.
+    Write(Model(kKappa).Forms[0].Strokes[0]);
+    EXPECT_EQ(LabelText(*Label()), Name(kKappa));
+    EXPECT_EQ(form->WritingSheet->Strokes().size(), 1u);
+}
+
+TEST_F(Writing, TheSmallFormFirstCostsAPointAndSaysTheOrder) {
+    Click(kKappa);
+    PressKey(vkF4);
+    NewSounds();
+    for (const practice::TStroke& s : Model(kKappa).Forms[1].Strokes) Write(s);
+    for (const practice::TStroke& s : Model(kKappa).Forms[0].Strokes) Write(s);
+    ASSERT_TRUE(form->WritingSheet->Judgement());
+    EXPECT_FALSE(form->WritingSheet->Judgement()->FormsInOrder);
+    EXPECT_EQ(LabelText(*Label()), "Оценка: 4 — пиши Κ, затем κ");
+    EXPECT_EQ(NewSounds(), std::vector<std::string>{"FEEDBACK_GOOD"});
+}
+
+TEST_F(Writing, F5ShowsTheAnimationOverTheSheetAndThenTheStrokesAgain) {
+    Click(kZeta);
+    PressKey(vkF4);
+    Write(Model(kZeta).Forms[0].Strokes[0]);
+    const int ink = PanelPixels(kInk);
+    PressKey(vkF1 + 4);
+    EXPECT_TRUE(form->Writing());
+    EXPECT_TRUE(form->WriteButton->Down());
+    EXPECT_EQ(PanelShows(), "green") << "zeta's animation in the sheet's place";
+    clock.Advance(alphabet::TForm1::ReplayHoldMs);
+    HandleQueued();
+    EXPECT_TRUE(ShowsSheet());
+    EXPECT_EQ(PanelPixels(kInk), ink);
+    Write(Model(kZeta).Forms[1].Strokes[0]);
     EXPECT_EQ(LabelText(*Label()), "Оценка: 5");
 }
 

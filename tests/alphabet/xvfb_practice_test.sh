@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Practice in the real window: typed keys select letters (a Latin layout's
 # "z" shows zeta's name exactly as a click on it does), F2 starts "listen and
-# find" and typed answers take it to its end: the score and the box bars
-# stay, and the progress file in the data folder holds the boxes. It starts
-# mended by hand with every letter in box 3, so the first answer moves a box
-# whatever it is (an answer that moves none writes nothing).
+# find" and typed answers take it to its end: the score and the bars stay.
+# The data folder starts with a version-1 progress file mended by hand (every
+# letter in box 3): once the window is up it is moved to version 2, kept as
+# progress.txt.v1, and the round's answers land in the log, each a review of
+# its letter's listening with its grade (the answers are always alpha, then
+# beta: alpha asked is right at once, 3; beta at the second try, 2; any other
+# missed, 1) and its time from the question.
 # With LIRVANE_SCREENSHOT=FILE the window after the round is kept there.
 #
 # Usage: xvfb_practice_test.sh LIRVANE_BINARY SOURCE_DIR
@@ -45,25 +48,38 @@ window_shot() { import -window "$wid" "png:$work/win.png" 2>/dev/null; }
 
 xdotool key --window "$wid" F2
 # Each question: two tries, alpha then beta; a right one ends it, else the
-# second wrong answer is a miss. Then the pause before the next.
+# second wrong answer is a miss. Then the pause before the next, and time to
+# spare on a busy machine: a key in the pause is not taken.
 for n in $(seq 1 10); do
-  sleep 0.4
+  sleep 0.6
   xdotool key --window "$wid" a
   sleep 0.3
   xdotool key --window "$wid" b
-  sleep 1.8
+  sleep 2.4
 done
 sleep 1
-[ -f "$progress" ] || fail "no progress file after a round; stderr: $(cat "$work/stderr")"
-! grep -q 'mended by hand' "$progress" || fail "the round's answers did not save the progress file"
-grep -qx 'lirvane-progress 1' "$progress" || fail "the progress file lacks its header"
-[ "$(grep -c '^[a-z]* [1-5]$' "$progress")" -eq 24 ] || fail "the progress file lacks letters"
-grep -q '^[a-z]* [1245]$' "$progress" || fail "no box moved in the progress file"
+[ -f "$progress.v1" ] || fail "the version-1 file was not kept as progress.txt.v1; stderr: $(cat "$work/stderr")"
+grep -q 'mended by hand' "$progress.v1" || fail "progress.txt.v1 is not the file as it was"
+[ "$(grep -c '^lirvane-progress 1$' "$progress.v1")" -eq 1 ] || fail "progress.txt.v1 lost its header"
+grep -qx 'lirvane-progress 2' "$progress" || fail "the progress file was not moved to version 2: $(head -3 "$progress")"
+[ "$(grep -Ec '^[-0-9T:.]+Z letter:[a-z]+:(listen|watch) box3 0$' "$progress")" -eq 48 ] ||
+  fail "the boxes did not become starting states: $(grep -c box3 "$progress") lines"
+grep -q 'now keeps every answer' "$work/stderr" || fail "the move was not said: $(cat "$work/stderr")"
+# The answers: ten, each with its grade by the rule above and a time between
+# the first key (0.6 s after the question) and the second's slack.
+answers=$(grep -E '^[-0-9T:.]+Z letter:[a-z]+:listen [1-4] [0-9]+$' "$progress" || true)
+[ "$(wc -l <<<"$answers")" -eq 10 ] || fail "not ten answers in the log: $answers"
+while read -r _ item grade ms; do
+  name=${item#letter:}; name=${name%:listen}
+  case $name in alpha) want=3;; beta) want=2;; *) want=1;; esac
+  [ "$grade" = "$want" ] || fail "$item answered with grade $grade, not $want"
+  [ "$ms" -ge 500 ] && [ "$ms" -le 5000 ] || fail "$item took $ms ms by the log"
+done <<<"$answers"
 window_shot
 colour=$(bar_colour)
 case $colour in
   *"212,208,200"*|*"D4D0C8"*) fail "no box bar under alpha after the round ($colour)";;
 esac
-echo "round: answered to its end; alpha's bar shows $colour; progress saved"
+echo "round: answered to its end; alpha's bar shows $colour; the version-1 file moved on and kept; ten answers logged"
 if [ -n "${LIRVANE_SCREENSHOT:-}" ]; then cp "$work/win.png" "$LIRVANE_SCREENSHOT"; fi
 close_with_alt_f4

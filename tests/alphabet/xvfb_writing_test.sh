@@ -4,8 +4,8 @@
 # tau with its capital's second stroke drawn from the bottom up. The mark is
 # read from the name label's area (held to the goldens mark_5.png and
 # mark_3.png), the panel shows the strokes in their results' colours (green
-# for right, purple for the wrong direction), and the progress file holds
-# alpha one box up and tau in the first.
+# for right, purple for the wrong direction), and the review log holds
+# alpha's writing Good (5) and tau's Again (3).
 # With LIRVANE_SCREENSHOT=FILE the window after the second letter is kept
 # there; with LIRVANE_UPDATE_GOLDEN=1 the label areas are written as the
 # goldens.
@@ -68,7 +68,9 @@ wait_for 10 not_sheet || fail "Escape left the sheet on the panel"
 
 progress=$work/data/lirvane/progress.txt
 [ -f "$progress" ] || fail "no progress file; stderr: $(cat "$work/stderr")"
-grep -qx 'alpha 2' "$progress" || fail "alpha's box did not move up: $(grep alpha "$progress")"
-grep -qx 'tau 1' "$progress" || fail "tau's box is not the first: $(grep tau "$progress")"
-echo "progress: alpha in box 2, tau in box 1"
+grep -Eq '^[-0-9T:.]+Z letter:alpha:write 3 [0-9]+$' "$progress" ||
+  fail "alpha's 5 is not a Good review of its writing: $(cat "$progress")"
+grep -Eq '^[-0-9T:.]+Z letter:tau:write 1 [0-9]+$' "$progress" ||
+  fail "tau's 3 is not an Again review of its writing: $(cat "$progress")"
+echo "progress: alpha's writing reviewed Good, tau's Again"
 close_with_alt_f4

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: made by CPack from the build tree,
+# The Debian packages as a user meets them: made by CPack from the build tree,
 # checked by desktop-file-validate, appstreamcli and lintian, installed with
 # apt-get, started from a folder without Gifs/ on a virtual X display (a press
 # on a letter animates the writing panel from the installed animations), then
-# removed, after which no file the package listed is left.
+# removed, after which no file the package listed is left. The GIF library's
+# two packages pass lintian too, install, and the example program builds
+# against the installed -dev package with pkg-config alone and runs.
 #
 # Installing needs root (the test command runs as root on CI); without it the
-# test is skipped. It takes over the package name lirvane on this machine.
+# test is skipped. It takes over the package names lirvane, liblirvane-gif1 and
+# liblirvane-gif-dev on this machine.
 #
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -21,8 +24,11 @@ under_xvfb "$0" "$@"
 
 # Whatever happens, the package does not stay installed.
 installed=
+libraries=
 remove_package() {
   [ -z "$installed" ] || apt-get remove -y -o DPkg::Lock::Timeout=120 lirvane >/dev/null 2>&1 || true
+  [ -z "$libraries" ] ||
+    apt-get purge -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 >/dev/null 2>&1 || true
 }
 trap 'cleanup; remove_package' EXIT
 
@@ -88,3 +94,31 @@ while read -r path; do
 done <"$work/listed"
 [ ${#left[@]} -eq 0 ] || fail "left behind after removal: ${left[*]}"
 echo "removed: nothing it listed is left"
+
+# The library: lintian on both packages, the -dev one installed with the
+# shared one it depends on, and the example built with nothing but
+# pkg-config's flags and run on a fixture.
+library=$(ls "$work"/pkg/liblirvane-gif1_*.deb)
+dev=$(ls "$work"/pkg/liblirvane-gif-dev_*.deb)
+for package in "$library" "$dev"; do
+  out=$(lintian "$package" 2>&1 | grep -v '^running with root privileges') || true
+  [ -z "$out" ] || fail "lintian on $(basename "$package"): $out"
+done
+echo "lintian: clean on $(basename "$library") and $(basename "$dev")"
+(cd "$work/pkg" && DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=120 \
+  "./$(basename "$library")" "./$(basename "$dev")" >"$work/apt.log" 2>&1) \
+  || fail "apt-get install of the library failed: $(cat "$work/apt.log")"
+libraries=1
+[ -f /usr/share/man/man3/lirvane_gif_compose.3.gz ] || fail "no manual page lirvane_gif_compose(3)"
+cc -std=c99 -Wall -Werror "$source/examples/gif_summary.c" $(pkg-config --cflags --libs lirvane-gif) \
+  -o "$work/gif_summary" || fail "the example does not build against the installed package"
+out=$("$work/gif_summary" "$source/tests/data/gif/gs_optimized.gif") || fail "the example failed: $out"
+grep -q "24 x 24, 3 frame(s), loop 5" <<<"$out" || fail "the example: $out"
+linked=$(ldd "$work/gif_summary" | sed -n 's/^[[:space:]]*liblirvane-gif\.so\.1 => \([^ ]*\) .*/\1/p')
+installed_library=$(dpkg -L liblirvane-gif1 | grep '/liblirvane-gif\.so\.1$')
+[ -n "$linked" ] && [ "$(realpath "$linked")" = "$(realpath "$installed_library")" ] \
+  || fail "not linked to the installed library $installed_library: $(ldd "$work/gif_summary")"
+echo "the example builds against the installed liblirvane-gif-dev and runs"
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -o DPkg::Lock::Timeout=120 liblirvane-gif-dev liblirvane-gif1 \
+  >"$work/apt.log" 2>&1 || fail "apt-get purge of the library failed: $(cat "$work/apt.log")"
+libraries=

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
+#include "gif/GIFModel.h"
 #include "platform/core/Streams.h"
 #include "tests/gif/GifBytes.h"
 
@@ -46,7 +47,7 @@ struct Loaded {
 
 inline Loaded Load(const Bytes& bytes, gif::TLZWPath path = gif::lpFast) {
     Loaded out;
-    out.image->DecoderPath = path;
+    Internal(*out.image).DecoderPath() = path;
     out.image->OnWarning = [&out](platform::TObject* sender, gif::TGIFSeverity, const std::string& message) {
         out.warnings.push_back({sender->ClassName(), message});
     };

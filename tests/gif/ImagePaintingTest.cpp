@@ -28,7 +28,7 @@ TEST_F(ImagePaintingTest, DrawAnimatesThroughTheImageBitmap) {
     image->OnChange = [&](platform::TObject*) { ++changes; };
     DrawOnScreen();
     ASSERT_NE(image->ActivePainter, nullptr);
-    ASSERT_NE(image->ImageBitmap(), nullptr);
+    ASSERT_NE(Internal(*image).ImageBitmap(), nullptr);
     EXPECT_EQ(screen.Canvas().Pixel(0, 0), kColours[1]);
     gif::TGIFPainter* first = image->ActivePainter;
 
@@ -53,7 +53,7 @@ TEST_F(ImagePaintingTest, OneFrameDrawsAtOnceWithoutPainter) {
     DrawOnScreen();
     EXPECT_EQ(screen.Canvas().Pixel(0, 0), kColours[2]);
     EXPECT_EQ(image->ActivePainter, nullptr);
-    EXPECT_EQ(image->ImageBitmap(), nullptr);
+    EXPECT_EQ(Internal(*image).ImageBitmap(), nullptr);
     EXPECT_EQ(PainterCount(*image), 0);
 }
 
@@ -76,21 +76,21 @@ TEST_F(ImagePaintingTest, SurfacesPastTheBudgetAreRefusedBeforeTheyAreMade) {
     image->SetWidth(8000);
     image->SetHeight(8000);
     try {
-        image->GetBitmap();
+        Internal(*image).GetBitmap();
         ADD_FAILURE() << "the bitmap was made";
     } catch (const gif::GIFException& e) {
         EXPECT_EQ(e.Message(), message);
     }
-    EXPECT_EQ(image->ImageBitmap(), nullptr);
+    EXPECT_EQ(Internal(*image).ImageBitmap(), nullptr);
 }
 
 TEST_F(ImagePaintingTest, StopDrawEndsTheAnimationAndDropsTheBitmap) {
     Load(Animation(ThreeFrames(0)));
     DrawOnScreen();
     clock.RunFor(130);
-    image->StopDraw();
+    Internal(*image).StopDraw();
     EXPECT_EQ(image->ActivePainter, nullptr);
-    EXPECT_EQ(image->ImageBitmap(), nullptr);
+    EXPECT_EQ(Internal(*image).ImageBitmap(), nullptr);
     EXPECT_EQ(PainterCount(*image), 0);
 }
 
@@ -100,7 +100,7 @@ TEST_F(ImagePaintingTest, SetAnimateFalseShowsTheForcedFrame) {
     Load(Animation(ThreeFrames(0)));
     DrawOnScreen();
     clock.RunFor(130);
-    image->SetAnimate(false);
+    Internal(*image).SetAnimate(false);
     image->SetForceFrame(2);
     DrawOnScreen();
     EXPECT_EQ(screen.Canvas().Pixel(0, 0), kColours[3]);

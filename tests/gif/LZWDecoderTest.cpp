@@ -194,10 +194,11 @@ TEST(LZWDecoder, EndCodeAtTheLastBitLeavesTheStreamAfterTheTerminator) {
         for (gif::TLZWPath path : {gif::lpFast, gif::lpExact}) {
             platform::TReadOnlyMemoryStream stream(g.bytes.data(), static_cast<std::int64_t>(g.bytes.size()));
             gif::TGIFImage image;
-            image.DecoderPath = path;
-            image.Header().LoadFromStream(stream);
-            gif::TGIFSubImage frame(&image);
-            frame.LoadFromStream(stream);
+            Internal(image).DecoderPath() = path;
+            Internal(image).Header().LoadFromStream(stream);
+            const std::unique_ptr<gif::TGIFSubImage> owned(gif::TInternal<gif::TGIFSubImage>::NewFrame(&image));
+            gif::TGIFSubImage& frame = *owned;
+            Internal(frame).LoadFromStream(stream);
             EXPECT_EQ(stream.Position(), frameEnd) << "chunk " << chunk << " path " << path;
             EXPECT_EQ(Bytes(frame.PixelData(), frame.PixelData() + 5), (Bytes{1, 2, 3, 0, 1}));
         }

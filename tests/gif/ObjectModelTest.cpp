@@ -27,13 +27,16 @@ struct Recorded {
 };
 
 void Fill(gif::TGIFColorMap& map, int count) {
-    for (int i = 0; i < count; ++i) map.Add(RGB(static_cast<std::uint8_t>(i), 0, 0));
+    for (int i = 0; i < count; ++i) Internal(map).Add(RGB(static_cast<std::uint8_t>(i), 0, 0));
 }
+
+// Each test's table, with the calls the engine keeps to itself.
+using TTable = gif::TInternal<gif::TGIFColorMap>;
 
 TEST(GifColorMap, IndexOfFindsTheHighestMatchUnlessSorted) {
     Recorded r;
-    auto& map = r.image.ColorMap();
-    Fill(map, 10);
+    Fill(r.image.ColorMap(), 10);
+    const TTable map(r.image.ColorMap());
     map.SetColor(3, RGB(9, 9, 9));
     map.SetColor(7, RGB(9, 9, 9));
     EXPECT_EQ(map.IndexOf(RGB(9, 9, 9)), 7);
@@ -44,8 +47,8 @@ TEST(GifColorMap, IndexOfFindsTheHighestMatchUnlessSorted) {
 
 TEST(GifColorMap, OutOfRangeReadWarnsAndGivesEntryZeroOrFailsWhenEmpty) {
     Recorded r;
-    auto& map = r.image.ColorMap();
-    Fill(map, 4);
+    Fill(r.image.ColorMap(), 4);
+    const TTable map(r.image.ColorMap());
     map.SetColor(0, RGB(10, 20, 30));
     EXPECT_EQ(map.GetColor(5), RGB(10, 20, 30));
     EXPECT_EQ(r.warnings, (std::vector<Warning>{{"TGIFGlobalColorMap", "Invalid color index"}}));
@@ -61,8 +64,8 @@ TEST(GifColorMap, OutOfRangeReadWarnsAndGivesEntryZeroOrFailsWhenEmpty) {
 
 TEST(GifColorMap, AddStopsAt256AndCapacityGrowsInSteps) {
     Recorded r;
-    auto& map = r.image.ColorMap();
-    Fill(map, 256);
+    Fill(r.image.ColorMap(), 256);
+    const TTable map(r.image.ColorMap());
     EXPECT_THROW(
         {
             try {
@@ -73,7 +76,7 @@ TEST(GifColorMap, AddStopsAt256AndCapacityGrowsInSteps) {
             }
         },
         gif::GIFException);
-    EXPECT_EQ(map.Count(), 256);
+    EXPECT_EQ(r.image.ColorMap().Count(), 256);
     const std::pair<int, int> steps[] = {{1, 16}, {16, 16}, {17, 32}, {200, 224}, {300, 256}};
     for (const auto& [size, capacity] : steps) {
         map.Clear();
@@ -90,23 +93,23 @@ TEST(GifColorMap, BitsPerPixel) {
     for (const auto& [count, bits] : cases) {
         Recorded r;
         Fill(r.image.ColorMap(), count);
-        EXPECT_EQ(r.image.ColorMap().BitsPerPixel(), bits) << count;
-        EXPECT_EQ(r.image.BitsPerPixel(), bits) << count;
+        EXPECT_EQ(Internal(r.image.ColorMap()).BitsPerPixel(), bits) << count;
+        EXPECT_EQ(Internal(r.image).BitsPerPixel(), bits) << count;
     }
 }
 
 TEST(GifColorMap, ConversionsKeepTheLowThreeBytes) {
-    EXPECT_EQ(gif::TGIFColorMap::Color2RGB(0xFF332211), (TGIFColor{0x11, 0x22, 0x33}));
-    EXPECT_EQ(gif::TGIFColorMap::RGB2Color({0x11, 0x22, 0x33}), 0x00332211u);
+    EXPECT_EQ(TTable::Color2RGB(0xFF332211), (TGIFColor{0x11, 0x22, 0x33}));
+    EXPECT_EQ(TTable::RGB2Color({0x11, 0x22, 0x33}), 0x00332211u);
 }
 
 TEST(GifColorMap, DeleteShiftsAndRefusesBadIndexes) {
     Recorded r;
-    auto& map = r.image.ColorMap();
-    Fill(map, 5);
+    Fill(r.image.ColorMap(), 5);
+    const TTable map(r.image.ColorMap());
     map.SetOptimized(true);
     map.Delete(1);
-    EXPECT_EQ(map.Count(), 4);
+    EXPECT_EQ(r.image.ColorMap().Count(), 4);
     EXPECT_EQ(map.GetColor(1), RGB(2, 0, 0));
     EXPECT_FALSE(map.Optimized());
     EXPECT_THROW(map.Delete(4), gif::GIFException);
@@ -116,13 +119,13 @@ TEST(GifColorMap, DeleteShiftsAndRefusesBadIndexes) {
 TEST(GifFrame, ActiveColorMapPrefersTheLocalTable) {
     Recorded r;
     Fill(r.image.ColorMap(), 256);
-    auto* frame = new TGIFSubImage(&r.image);
-    r.image.Images().Add(frame);
+    auto* frame = gif::TInternal<TGIFSubImage>::NewFrame(&r.image);
+    Internal(r.image.Images()).Add(frame);
     Fill(frame->ColorMap(), 4);
     EXPECT_EQ(&frame->ActiveColorMap(), &frame->ColorMap());
-    frame->ColorMap().Clear();
+    Internal(frame->ColorMap()).Clear();
     EXPECT_EQ(&frame->ActiveColorMap(), &r.image.ColorMap());
-    r.image.ColorMap().Clear();
+    Internal(r.image.ColorMap()).Clear();
     EXPECT_EQ(&frame->ActiveColorMap(), &frame->ColorMap());
 }
 
@@ -131,7 +134,7 @@ TEST(GifImage, ImageWithoutFramesIsEmptyOfUnknownVersion) {
     g.Header().Screen(33, 44);
     const Loaded l = Load(g.bytes);
     EXPECT_TRUE(l.image->Empty());
-    EXPECT_EQ(l.image->GetVersion(), gif::gvUnknown);
+    EXPECT_EQ(Internal(*l.image).GetVersion(), gif::gvUnknown);
     EXPECT_EQ(l.image->Width(), 33);
     EXPECT_EQ(l.image->Height(), 44);
 }
@@ -139,30 +142,30 @@ TEST(GifImage, ImageWithoutFramesIsEmptyOfUnknownVersion) {
 TEST(GifImage, VersionFollowsTheFramesExtensions) {
     GifBytes plain = Start(2, 2);
     plain.Frame(2, 2, 2, {0, 1, 2, 3}).Trailer();
-    EXPECT_EQ(Load(plain.bytes).image->GetVersion(), gif::gv87a);
+    EXPECT_EQ(Internal(*Load(plain.bytes).image).GetVersion(), gif::gv87a);
     GifBytes withComment = Start(2, 2);
     withComment.Frame(2, 2, 2, {0, 1, 2, 3}).Comment({"x"}).Frame(2, 2, 2, {0, 1, 2, 3}).Trailer();
-    EXPECT_EQ(Load(withComment.bytes).image->GetVersion(), gif::gv89a);
+    EXPECT_EQ(Internal(*Load(withComment.bytes).image).GetVersion(), gif::gv89a);
 }
 
 TEST(GifFrame, GrowingBoundsWidenTheImageWithWarningsUnlessItWasZeroWide) {
     Recorded r;
     r.image.SetWidth(120);
     r.image.SetHeight(10);
-    auto* frame = new TGIFSubImage(&r.image);
-    r.image.Images().Add(frame);
-    frame->DoSetBounds(50, 0, 10, 10);
+    auto* frame = gif::TInternal<TGIFSubImage>::NewFrame(&r.image);
+    Internal(r.image.Images()).Add(frame);
+    Internal(*frame).DoSetBounds(50, 0, 10, 10);
     r.warnings.clear();
-    frame->SetBounds(3, 100);
+    Internal(*frame).SetBounds(3, 100);
     EXPECT_EQ(r.warnings, (std::vector<Warning>{{"TGIFSubImage", "Image width too small for contained frames"},
                                                 {"TGIFSubImage", "Image exceeds Logical Screen size"}}));
     EXPECT_EQ(r.image.Width(), 150);
     EXPECT_EQ(frame->PixelDataSize(), 1000);
 
     Recorded zero;
-    auto* f2 = new TGIFSubImage(&zero.image);
-    zero.image.Images().Add(f2);
-    f2->DoSetBounds(50, 0, 100, 10);
+    auto* f2 = gif::TInternal<TGIFSubImage>::NewFrame(&zero.image);
+    Internal(zero.image.Images()).Add(f2);
+    Internal(*f2).DoSetBounds(50, 0, 100, 10);
     EXPECT_TRUE(zero.warnings.empty());
     EXPECT_EQ(zero.image.Width(), 150);
     EXPECT_EQ(zero.image.Height(), 10);
@@ -170,9 +173,9 @@ TEST(GifFrame, GrowingBoundsWidenTheImageWithWarningsUnlessItWasZeroWide) {
 
 TEST(GifImage, SetWidthRefusesToCutAFrame) {
     Recorded r;
-    auto* frame = new TGIFSubImage(&r.image);
-    r.image.Images().Add(frame);
-    frame->DoSetBounds(50, 0, 60, 5);
+    auto* frame = gif::TInternal<TGIFSubImage>::NewFrame(&r.image);
+    Internal(r.image.Images()).Add(frame);
+    Internal(*frame).DoSetBounds(50, 0, 60, 5);
     ASSERT_EQ(r.image.Width(), 110);
     try {
         r.image.SetWidth(100);
@@ -186,20 +189,21 @@ TEST(GifImage, SetWidthRefusesToCutAFrame) {
 }
 
 TEST(GifFrame, BoundsRectIsExclusiveOnReadAndInclusiveOnWrite) {
-    TGIFSubImage frame(nullptr);
-    frame.SetBoundsRect(platform::Rect(2, 3, 11, 7));
+    const std::unique_ptr<TGIFSubImage> owned(gif::TInternal<TGIFSubImage>::NewFrame(nullptr));
+    TGIFSubImage& frame = *owned;
+    Internal(frame).SetBoundsRect(platform::Rect(2, 3, 11, 7));
     EXPECT_EQ(frame.Width(), 10);
     EXPECT_EQ(frame.Height(), 5);
-    EXPECT_EQ(frame.GetBoundsRect(), platform::Rect(2, 3, 12, 8));
-    EXPECT_EQ(frame.GetBounds(5), 0);
-    frame.SetInterlaced(true);
-    EXPECT_EQ(frame.Descriptor().PackedFields, 0x40);
+    EXPECT_EQ(Internal(frame).GetBoundsRect(), platform::Rect(2, 3, 12, 8));
+    EXPECT_EQ(Internal(frame).GetBounds(5), 0);
+    Internal(frame).SetInterlaced(true);
+    EXPECT_EQ(Internal(frame).Descriptor().PackedFields, 0x40);
 }
 
 // Counts destructions, to show each frame is freed exactly once.
 int destroyed = 0;
 struct CountedFrame : TGIFSubImage {
-    using TGIFSubImage::TGIFSubImage;
+    explicit CountedFrame(gif::TGIFImage* image) : TGIFSubImage(image) {}
     ~CountedFrame() override { ++destroyed; }
 };
 
@@ -207,35 +211,35 @@ TEST(GifFrame, DestroyingAFrameTakesItOutOfTheListAndDeletingFreesItOnce) {
     Recorded r;
     auto* a = new CountedFrame(&r.image);
     auto* b = new CountedFrame(&r.image);
-    r.image.Images().Add(a);
-    r.image.Images().Add(b);
+    Internal(r.image.Images()).Add(a);
+    Internal(r.image.Images()).Add(b);
     destroyed = 0;
     delete a;
     EXPECT_EQ(destroyed, 1);
     ASSERT_EQ(r.image.Images().Count(), 1);
     EXPECT_EQ(r.image.Images().GetImage(0), b);
-    r.image.Images().Delete(0);
+    Internal(r.image.Images()).Delete(0);
     EXPECT_EQ(destroyed, 2);
     EXPECT_EQ(r.image.Images().Count(), 0);
-    EXPECT_THROW(r.image.Images().GetItem(0), platform::EListError);
+    EXPECT_THROW(Internal(r.image.Images()).GetItem(0), platform::EListError);
 }
 
 TEST(GifImage, WarningsWithoutAHandlerHaveNoEffect) {
     TGIFImage image;
     gif::TGIFColorMap& map = image.ColorMap();
-    map.Add(RGB(1, 2, 3));
-    EXPECT_EQ(map.GetColor(9), RGB(1, 2, 3));
+    Internal(map).Add(RGB(1, 2, 3));
+    EXPECT_EQ(Internal(map).GetColor(9), RGB(1, 2, 3));
 }
 
 TEST(GifImage, BackgroundColorIndexIsCheckedAgainstTheGlobalTable) {
     Recorded r;
     Fill(r.image.ColorMap(), 4);
-    r.image.SetBackgroundColorIndex(9);
+    Internal(r.image).SetBackgroundColorIndex(9);
     EXPECT_EQ(r.image.BackgroundColorIndex(), 0);
     EXPECT_EQ(r.warnings, (std::vector<Warning>{{"TGIFHeader", "Invalid color index"}}));
-    r.image.SetBackgroundColor(RGB(3, 0, 0));
+    Internal(r.image).SetBackgroundColor(RGB(3, 0, 0));
     EXPECT_EQ(r.image.BackgroundColorIndex(), 3);
-    r.image.SetBackgroundColor(RGB(7, 7, 7));
+    Internal(r.image).SetBackgroundColor(RGB(7, 7, 7));
     EXPECT_EQ(r.image.BackgroundColorIndex(), 4);
 }
 
@@ -262,7 +266,7 @@ TEST(GifExtensions, FirstGraphicControlCountsAndDestroyingAnotherLeavesIt) {
     EXPECT_EQ(frame.ControlExtension->GetDelay(), 5);
     // The second one was transparent too: destroying it cleared the flag.
     EXPECT_FALSE(frame.HasTransparency);
-    frame.Extensions().Delete(0);
+    Internal(frame.Extensions()).Delete(0);
     EXPECT_EQ(frame.ControlExtension, nullptr);
 }
 
@@ -296,11 +300,11 @@ TEST(GifExtensions, TransparentIndexIsCheckedAgainstTheActiveTable) {
 }
 
 TEST(GifExtensions, ApplicationIdentificationText) {
-    TGIFSubImage frame(nullptr);
-    gif::TGIFAppExtNSLoop loop(&frame);
+    const std::unique_ptr<TGIFSubImage> frame(gif::TInternal<TGIFSubImage>::NewFrame(nullptr));
+    gif::TGIFAppExtNSLoop loop(frame.get());
     EXPECT_EQ(loop.GetIdentifier(), "NETSCAPE");
     EXPECT_EQ(loop.GetAuthentication(), "2.0");
-    gif::TGIFUnknownAppExtension unknown(&frame);
+    gif::TGIFUnknownAppExtension unknown(frame.get());
     EXPECT_EQ(unknown.GetIdentifier(), "");
     unknown.SetIdentifier("abc");
     EXPECT_EQ(unknown.GetIdentifier(), "abc     ");
@@ -361,11 +365,11 @@ namespace {
 TEST(GifColorMap, PalettesGoOutAndComeBackAndDropTheImagePalette) {
     Recorded r;
     auto& map = r.image.ColorMap();
-    EXPECT_EQ(map.ExportPalette(), nullptr);
-    map.Add(RGB(1, 2, 3));
-    map.Add(RGB(4, 5, 6));
-    map.Add(RGB(7, 8, 9));
-    platform::HPALETTE palette = map.ExportPalette();
+    EXPECT_EQ(Internal(map).ExportPalette(), nullptr);
+    Internal(map).Add(RGB(1, 2, 3));
+    Internal(map).Add(RGB(4, 5, 6));
+    Internal(map).Add(RGB(7, 8, 9));
+    platform::HPALETTE palette = Internal(map).ExportPalette();
     ASSERT_NE(palette, nullptr);
     EXPECT_EQ(palette->Version(), 0x300);
     ASSERT_EQ(palette->EntryCount(), 3);
@@ -373,10 +377,10 @@ TEST(GifColorMap, PalettesGoOutAndComeBackAndDropTheImagePalette) {
 
     r.image.SetPalette(platform::CreatePalette(0x300, {{9, 9, 9, 0}}));
     ASSERT_NE(r.image.Palette(), nullptr);
-    map.Clear();
-    map.ImportPalette(palette);
+    Internal(map).Clear();
+    Internal(map).ImportPalette(palette);
     EXPECT_EQ(map.Count(), 3);
-    EXPECT_EQ(map.GetColor(2), RGB(7, 8, 9));
+    EXPECT_EQ(Internal(map).GetColor(2), RGB(7, 8, 9));
     // The change notification dropped the old palette: the image's palette
     // now comes from the table.
     ASSERT_NE(r.image.Palette(), nullptr);
@@ -396,10 +400,10 @@ TEST(GifColorMap, ImportsTheColourTableOfTheSelectedBitmap) {
     platform::TReadOnlyMemoryStream stream(bmp.data(), static_cast<std::int64_t>(bmp.size()));
     bitmap.LoadFromStream(stream);
     Recorded r;
-    r.image.ColorMap().ImportDIBColors(&bitmap.Canvas());
+    Internal(r.image.ColorMap()).ImportDIBColors(&bitmap.Canvas());
     ASSERT_EQ(r.image.ColorMap().Count(), 2);
-    EXPECT_EQ(r.image.ColorMap().GetColor(0), RGB(10, 20, 30));
-    EXPECT_EQ(r.image.ColorMap().GetColor(1), RGB(40, 50, 60));
+    EXPECT_EQ(Internal(r.image.ColorMap()).GetColor(0), RGB(10, 20, 30));
+    EXPECT_EQ(Internal(r.image.ColorMap()).GetColor(1), RGB(40, 50, 60));
 }
 
 }  // namespace

@@ -35,9 +35,9 @@ TEST_F(PainterTest, StressFromTheGuiThreadWhilePaintersRun) {
         case 3: image.PaintResume(); break;
         case 4: image.PaintRestart(); break;
         case 5: image.SetAnimationSpeed(static_cast<int>(random() % 400)); break;
-        case 6: image.StopDraw(); break;
+        case 6: Internal(image).StopDraw(); break;
         case 7: image.PaintStop(); break;
-        case 8: image.SetAnimate(random() % 2 == 0); break;
+        case 8: Internal(image).SetAnimate(random() % 2 == 0); break;
         case 9:
             images[i] = LoadImage(bytes);  // destroys the old one mid-animation
             images[i]->OnAfterFrame = [&](platform::TObject*) { ++hooks; };

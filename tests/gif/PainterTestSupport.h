@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
+#include "gif/GIFModel.h"
 #include "gif/Painter.h"
 #include "platform/core/Streams.h"
 #include "platform/core/Threads.h"

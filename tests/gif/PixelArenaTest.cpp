@@ -28,15 +28,15 @@ constexpr std::int64_t kMiB = std::int64_t{1} << 20;
 
 // A frame of width x height added to the image, its buffer made.
 TGIFSubImage& AddFrame(TGIFImage& image, int width, int height) {
-    auto* frame = new TGIFSubImage(&image);
-    image.Images().Add(frame);
-    frame->DoSetBounds(0, 0, width, height);
+    auto* frame = gif::TInternal<TGIFSubImage>::NewFrame(&image);
+    Internal(image.Images()).Add(frame);
+    Internal(*frame).DoSetBounds(0, 0, width, height);
     return *frame;
 }
 
 // Frames of 512 KiB until the image holds the pixels that come from the heap.
 void FillHeapShare(TGIFImage& image) {
-    while (image.PixelBytes() < gif::kPixelChunkThreshold) AddFrame(image, 1024, 512);
+    while (Internal(image).PixelBytes() < gif::kPixelChunkThreshold) AddFrame(image, 1024, 512);
 }
 
 std::uintptr_t Address(const std::uint8_t* pixels) { return reinterpret_cast<std::uintptr_t>(pixels); }
@@ -89,7 +89,7 @@ TEST(GifPixelArena, BuffersAreAlignedWithZeroSlackAlsoWhereAChunkIsCarvedAgain) 
             EXPECT_TRUE(std::all_of(start, end, [](std::uint8_t b) { return b == 0; }));
             // The decoder may write into the slack; the next buffer there must not see it.
             std::fill(frame.PixelData(), frame.PixelData() + frame.PixelDataSize() + gif::kLZWSlack, 0xFF);
-            frame.NewImage();
+            Internal(frame).NewImage();
         }
     }
 }
@@ -105,9 +105,9 @@ TEST(GifPixelArena, AChunkIsUnmappedWhenItsLastBufferGoes) {
     EXPECT_EQ(MappedPixelBytes(), before + 2 * kMiB) << "b still lives in the chunk";
     AddFrame(image, 1500, 1500);
     EXPECT_EQ(MappedPixelBytes(), before + 6 * kMiB);
-    b->FreeImage();
+    Internal(*b).FreeImage();
     EXPECT_EQ(MappedPixelBytes(), before + 4 * kMiB) << "the first chunk went with b's buffer";
-    image.Clear();
+    Internal(image).Clear();
     EXPECT_EQ(MappedPixelBytes(), before) << "a cleared image keeps no chunk";
 }
 
@@ -131,7 +131,7 @@ TEST(GifPixelArena, AFrameMadeAgainAndAgainDoesNotGrowTheMappings) {
     TGIFImage image;
     FillHeapShare(image);
     TGIFSubImage& alone = AddFrame(image, 1024, 512);
-    for (int i = 0; i < 100; ++i) alone.NewImage();
+    for (int i = 0; i < 100; ++i) Internal(alone).NewImage();
     EXPECT_EQ(MappedPixelBytes(), before + 2 * kMiB) << "a chunk with no other buffer is carved again";
 
     // A frame that stays keeps its chunk; the one made again moves on through
@@ -139,7 +139,7 @@ TEST(GifPixelArena, AFrameMadeAgainAndAgainDoesNotGrowTheMappings) {
     AddFrame(image, 1024, 512);
     std::int64_t most = 0;
     for (int i = 0; i < 100; ++i) {
-        alone.SetBounds(4, 400 + i % 3 * 50);
+        Internal(alone).SetBounds(4, 400 + i % 3 * 50);
         most = std::max(most, MappedPixelBytes() - before);
     }
     EXPECT_LE(most, 4 * kMiB);

@@ -227,7 +227,7 @@ TEST(GifReader, BadByteAfterAnExtensionWarnsAndIsTakenAsTheDescriptor) {
     const Loaded l = Load(g.bytes);
     EXPECT_EQ(l.error, "");
     EXPECT_EQ(l.warnings, (std::vector<Warning>{{"TGIFExtensionList", "Invalid extension introducer"}}));
-    EXPECT_EQ(l.Frame(0).Descriptor().Separator, 0x42);
+    EXPECT_EQ(Internal(l.Frame(0)).Descriptor().Separator, 0x42);
     EXPECT_EQ(l.Pixels(0), (Bytes{3, 2, 1, 0}));
 }
 
@@ -326,7 +326,7 @@ TEST(GifReader, ScreensPastTheSurfaceBudgetFailWhenTheirSizeIsRead) {
         const Loaded l = Load(g.bytes);
         EXPECT_EQ(l.error, c.error) << c.what;
         EXPECT_EQ(l.image->Images().Count(), c.framesRead) << c.what;
-        EXPECT_EQ(l.image->PixelBytes(), c.framesRead) << c.what;
+        EXPECT_EQ(Internal(*l.image).PixelBytes(), c.framesRead) << c.what;
     }
 }
 
@@ -341,7 +341,7 @@ TEST(GifReader, HostileSizesFailBeforeAnyAllocation) {
     const Loaded l = Load(g.bytes);
     gif::GIFImageMaxScreenBytes = savedScreen;
     EXPECT_EQ(l.error, "GIF image needs 4294836225 bytes of pixel data; the limit is 1073741824");
-    EXPECT_EQ(l.image->PixelBytes(), 0);
+    EXPECT_EQ(Internal(*l.image).PixelBytes(), 0);
     EXPECT_EQ(l.position, 0);
 
     // Under the limit frames add up until one more would pass it.
@@ -353,7 +353,7 @@ TEST(GifReader, HostileSizesFailBeforeAnyAllocation) {
     gif::GIFImageMaxPixelBytes = saved;
     EXPECT_EQ(s.error, "GIF image needs 300 bytes of pixel data; the limit is 250");
     EXPECT_EQ(s.image->Images().Count(), 2);
-    EXPECT_EQ(s.image->PixelBytes(), 200);
+    EXPECT_EQ(Internal(*s.image).PixelBytes(), 200);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "gif/GIFImage.h"
+#include "gif/GIFModel.h"
 #include "gif/GIFRegistration.h"
 #include "platform/backends/Backend.h"
 #include "platform/backends/HeadlessBackend.h"
@@ -46,8 +47,8 @@ TEST(GifDefaults, NewImagesCopyTheDefaultsOnceAtConstruction) {
     EXPECT_FALSE(before.DrawOptions.Contains(gif::goTile));
     EXPECT_TRUE(after.DrawOptions.Contains(gif::goTile));
     EXPECT_EQ(after.ForceFrame, -1);
-    EXPECT_EQ(after.BackgroundOverride, platform::clNone);
-    EXPECT_EQ(after.PainterPriority, platform::TThreadPriority::tpNormal);
+    EXPECT_EQ(Internal(after).BackgroundOverride(), platform::clNone);
+    EXPECT_EQ(Internal(after).PainterPriority(), platform::TThreadPriority::tpNormal);
 }
 
 TEST(GifDefaults, RegisterDropsLoopFromTheDefaults) {

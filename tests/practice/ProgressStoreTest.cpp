@@ -1,9 +1,9 @@
 // The progress file on a real disk: it survives a restart; a process killed
 // between writing and renaming leaves the old progress readable; a damaged
-// file is set aside, never deleted, with one notice and a fresh start; a
+// file is set aside, never deleted, with one notice, and the letters on its
+// good lines keep their boxes; a
 // folder that cannot be written keeps the program going with one notice; two
-// programs saving at once never leave a torn file; a file that has become
-// the review log is left to it.
+// programs saving at once never leave a torn file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -115,65 +115,58 @@ TEST_F(ProgressStore, AProcessKilledBetweenWritingAndRenamingLeavesTheOldProgres
     EXPECT_EQ(Store().Load(), Sample(4));
 }
 
-TEST_F(ProgressStore, ADamagedFileIsSetAsideWithATimeStampAndAFreshStartMade) {
-    const std::string damaged[] = {
-        "",                                                      // cut to nothing
-        "lirvane-progress 1\nalpha 2\nbeta 3\n",                 // cut short
-        FormatProgress(Sample(0)).substr(0, 200) + "\xff\xfe",  // torn with garbage
-        "lirvane-progress 2\n" + FormatProgress(Sample(0)).substr(60),
-        "lirvane-progress 1\nalpha 9\n",
+// Each line of the documented text but the one whose letter is named.
+std::string WithoutLine(const std::string& text, const std::string& line) {
+    const std::size_t at = text.find("\n" + line + "\n");
+    return text.substr(0, at + 1) + text.substr(at + line.size() + 2);
+}
+
+TEST_F(ProgressStore, ADamagedFileIsSetAsideAndItsGoodLinesKeepTheirBoxes) {
+    const std::string whole = FormatProgress(Sample(1));  // alpha 2, beta 3, gamma 4, ...
+    TLetterBoxes two;  // alpha 2, beta 3 and the rest new
+    two.SetBox(0, 2);
+    two.SetBox(1, 3);
+    TLetterBoxes noAlpha = Sample(1);
+    noAlpha.SetBox(0, FirstBox);
+    const struct {
+        std::string text;
+        TLetterBoxes kept;
+    } damaged[] = {
+        {"", {}},                                                         // cut to nothing
+        {"lirvane-progress 1\nalpha 2\nbeta 3\n", two},                   // cut short
+        {"lirvane-progress 1\nalpha 2\nbeta 3\ngam", two},                // cut inside a line
+        {whole.substr(0, whole.find("gamma")) + "\xff\xfe", two},         // torn with garbage
+        {WithoutLine(whole, "alpha 2") + "alpha 6\n", noAlpha},           // one bad line
+        {"alpha 2\nbeta 3\n", two},                                       // no header
+        {"lirvane-progress 2\n" + whole.substr(60), {}},                 // another version's lines
+        {"lirvane-progress 1\nalpha 9\n", {}},
     };
-    for (const std::string& text : damaged) {
+    for (const auto& [text, kept] : damaged) {
         SCOPED_TRACE(text);
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(folder / "progress.txt", std::ios::binary) << text;
         notices.clear();
         TProgressStore store = Store();
-        EXPECT_EQ(store.Load(), TLetterBoxes());
+        EXPECT_EQ(store.Load(), kept);
         ASSERT_EQ(notices.size(), 1u);
         const auto names = FilesInFolder();
-        ASSERT_EQ(names.size(), 1u);
-        // progress.txt.damaged-YYYYMMDD-HHMMSS, holding the text as it was.
-        EXPECT_EQ(names[0].rfind("progress.txt.damaged-", 0), 0u);
-        EXPECT_EQ(names[0].size(), std::string("progress.txt.damaged-").size() + 15);
-        EXPECT_NE(notices[0].find(names[0]), std::string::npos) << notices[0];
-        EXPECT_EQ(Read(folder / names[0]), text);
-        // A fresh start, saved beside the damaged one.
+        const bool anyKept = kept != TLetterBoxes();
+        // progress.txt.damaged-YYYYMMDD-HHMMSS, holding the text as it was;
+        // beside it, what could be read, saved anew.
+        ASSERT_EQ(names.size(), anyKept ? 2u : 1u);
+        EXPECT_EQ(names.back().rfind("progress.txt.damaged-", 0), 0u);
+        EXPECT_EQ(names.back().size(), std::string("progress.txt.damaged-").size() + 15);
+        EXPECT_NE(notices[0].find(names.back()), std::string::npos) << notices[0];
+        EXPECT_EQ(Read(folder / names.back()), text);
+        EXPECT_EQ(notices[0].find("keep their boxes") != std::string::npos, anyKept) << notices[0];
+        EXPECT_EQ(Store().Load(), kept);
+        // The next save goes on beside the damaged copy.
         store.Save(Sample(2));
         EXPECT_EQ(Store().Load(), Sample(2));
         EXPECT_EQ(FilesInFolder().size(), 2u);
         EXPECT_EQ(notices.size(), 1u);
     }
-}
-
-TEST_F(ProgressStore, AReviewLogIsNeitherSetAsideNorWrittenOverAndTheBoxesLiveInMemory) {
-    const std::string log = "lirvane-progress 2\n2025-03-14T09:26:53Z word:μπαμπάς:hear 3 1840\n";
-    const std::string texts[] = {log, "# a newer one\nlirvane-progress 3\nwhatever it holds\n"};
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "progress.txt", std::ios::binary) << text;
-        notices.clear();
-        TProgressStore store = Store();
-        EXPECT_EQ(store.Load(), TLetterBoxes());
-        store.Save(Sample(2));
-        EXPECT_TRUE(store.InMemory());
-        EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"progress.txt"});
-        EXPECT_EQ(Read(folder / "progress.txt"), text);
-        EXPECT_EQ(notices.size(), 1u);
-    }
-    // The file becomes the log while the boxes are in use: it is kept.
-    fs::remove_all(folder);
-    notices.clear();
-    TProgressStore store = Store();
-    store.Save(Sample(1));
-    std::ofstream(folder / "progress.txt", std::ios::binary) << log;
-    store.Save(Sample(2));
-    store.Save(Sample(3));
-    EXPECT_EQ(Read(folder / "progress.txt"), log);
-    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(ProgressStore, TwoDamagedFilesInOneSecondKeepBothCopies) {

@@ -1,6 +1,7 @@
 // The review log on a real disk: answers survive a restart and replay to the
 // same states; a torn last line is dropped and the next answer starts clean;
-// a version-1 file is moved on and kept; two programs answering at once lose
+// a version-1 file is moved on and kept, a damaged one with its good lines;
+// two programs answering at once lose
 // nothing; a failed save (a folder that is a file, a disk that is full) is
 // tried again at the next answer; a crash's temporaries are cleaned; CSV
 // export and import round-trip, merge, and refuse bad input changing nothing.
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,6 +147,7 @@ TEST_F(ReviewStore, ALineThatIsNoAnswerIsSkippedByNumberAndLeftInTheFile) {
         << notices[0];
     store.Record("letter:beta:listen", TGrade::grGood, milliseconds(1));
     EXPECT_EQ(Read(File()).substr(0, text.size()), text);
+    EXPECT_EQ(notices.size(), 1u) << "said once";
 }
 
 TEST_F(ReviewStore, AVersionOneFileIsMovedToStartingStatesAndKeptBeside) {
@@ -180,6 +183,32 @@ TEST_F(ReviewStore, AVersionOneFileIsMovedToStartingStatesAndKeptBeside) {
     EXPECT_EQ(again.States().All(), store.States().All());
     EXPECT_TRUE(notices.empty());
     EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"progress.lock", "progress.txt", "progress.txt.v1"}));
+}
+
+TEST_F(ReviewStore, AVersionOneFileWithABadLineMovesItsOtherLettersOn) {
+    TLetterBoxes boxes;
+    for (int letter = 0; letter < alphabet::LetterCount; ++letter) boxes.SetBox(letter, 3);
+    std::string old = FormatProgress(boxes);
+    old.replace(old.find("alpha 3"), 7, "alpha 6");
+    Write(File(), old);
+    TReviewStore store = Store();
+    const TMemoryState three = StartingState(store.Scheduler(), 3, kStart);
+    EXPECT_EQ(store.States().Find(LetterItem(0, TSkill::skListen)), TMemoryState{});
+    for (int letter = 1; letter < alphabet::LetterCount; ++letter)
+        EXPECT_EQ(store.States().Find(LetterItem(letter, TSkill::skListen)), three) << LatinName(letter);
+    // The damaged file kept as it was, and each step said once.
+    const auto names = FilesInFolder();
+    const auto aside = std::find_if(names.begin(), names.end(),
+                                    [](const std::string& n) { return n.starts_with("progress.txt.damaged-"); });
+    ASSERT_NE(aside, names.end());
+    EXPECT_EQ(Read(folder / *aside), old);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("23 of 24"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("version 2"), std::string::npos) << notices[1];
+    notices.clear();
+    const TReviewStore again = Store();
+    EXPECT_EQ(again.States().All(), store.States().All());
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(ReviewStore, AMoveCutShortByACrashIsMadeAgainWithoutASecondCopy) {

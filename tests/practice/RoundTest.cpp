@@ -107,3 +107,45 @@ TEST(RoundLetters, OnlyTheAllowedLettersAreAskedAndNoneMeansNoRound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A review asks its items in order, each by its skill; a letter to write is
+// answered by its mark, never by a letter chosen.
+TEST(ReviewRound, AsksItsItemsInOrderEachByItsSkill) {
+    TRound round({{3, TSkill::skWatch}, {7, TSkill::skWrite}, {7, TSkill::skWrite}, {7, TSkill::skWrite},
+                  {0, TSkill::skListen}});
+    EXPECT_EQ(round.Kind(), TRoundKind::rkReview);
+    EXPECT_EQ(round.Questions(), 5);
+    EXPECT_EQ(round.Question(), 3);
+    EXPECT_EQ(round.Skill(), TSkill::skWatch);
+    EXPECT_FALSE(round.AsksWriting());
+    EXPECT_EQ(round.AnswerWriting(5), TAnswerResult::arTryAgain);
+    EXPECT_EQ(round.Answer(3), TAnswerResult::arRight);
+    round.Next();
+
+    // Marks 5, 4 and 3: right and scored, right, missed.
+    const std::pair<int, TAnswerResult> marks[] = {
+        {5, TAnswerResult::arRight}, {4, TAnswerResult::arRight}, {3, TAnswerResult::arMissed}};
+    for (const auto& [mark, result] : marks) {
+        EXPECT_EQ(round.Question(), 7);
+        EXPECT_EQ(round.Skill(), TSkill::skWrite);
+        EXPECT_TRUE(round.AsksWriting());
+        EXPECT_EQ(round.Answer(7), TAnswerResult::arTryAgain);
+        EXPECT_EQ(round.AnswerWriting(mark), result) << mark;
+        EXPECT_FALSE(round.AsksWriting());
+        EXPECT_EQ(round.Skill(), TSkill::skWrite);  // the question just answered
+        round.Next();
+    }
+    EXPECT_EQ(round.Score(), 2);
+
+    EXPECT_EQ(round.Skill(), TSkill::skListen);
+    EXPECT_EQ(round.Answer(1), TAnswerResult::arTryAgain);
+    EXPECT_EQ(round.Answer(1), TAnswerResult::arMissed);
+    round.Next();
+    EXPECT_TRUE(round.Finished());
+    EXPECT_EQ(round.Answered(), 5);
+    EXPECT_TRUE(TRound({}).Finished());
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 // The judge of written letters, on stroke sets made from the embedded model
 // itself with controlled changes: the model's strokes drawn a few units off,
-// scaled and moved pass with 5; a reversed stroke, two strokes swapped, a
-// stroke left out and another letter's form fail, each with its reason; the
-// same strokes anywhere on the panel get the same judgement.
+// scaled and moved pass with 5; a real hand's wobble and slant pass; a
+// reversed stroke, two strokes swapped, a stroke left out and another
+// letter's form fail, each with its reason; the forms in another order cost
+// one point, said as order; a click is no stroke; the same strokes anywhere
+// on the panel get the same judgement. (bench/JudgeCorpus.cpp measures the
+// judge on many hands.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,6 +183,64 @@ TEST(StrokeJudge, AHandWithItsOwnProportionsAndSlantCountsAsRight) {
                 EXPECT_TRUE(j.Right()) << letter.Name << " width " << width << " turn " << turn << ": " << Describe(j);
             }
     }
+}
+
+// A wobble of 4 pixels either way (a tenth of a small form's height) and a
+// slant of 12 degrees, each form its own way: still right.
+TEST(StrokeJudge, AShakyHandWithASlantStillCountsAsRight) {
+    std::mt19937 random(11);
+    for (int i = 0; i < Model().LetterCount(); ++i) {
+        const TLetterModel& letter = Model().Letter(i);
+        for (double slant : {-0.21, 0.21}) {
+            std::vector<TStroke> strokes = Handwritten(Strokes(letter), random, 4.0 / kUnit, 1.0, 0, 0);
+            for (TStroke& s : strokes)
+                for (TPenPoint& p : s) p.X += slant * (100 - p.Y);
+            const TJudgement j = JudgeLetter(letter, strokes);
+            EXPECT_TRUE(j.Right()) << letter.Name << " slant " << slant << ": " << Describe(j);
+        }
+    }
+}
+
+// The small form first (sigma: its two small forms either way round) is
+// the letter written in another order, not another letter: 4, said as order.
+TEST(StrokeJudge, TheFormsInAnotherOrderCostOnePointAndAreSaidAsOrder) {
+    std::mt19937 random(12);
+    const struct {
+        int letter;
+        std::vector<int> order;
+    } cases[] = {{0, {1, 0}}, {9, {1, 0}}, {23, {1, 0}}, {17, {0, 2, 1}}, {17, {2, 1, 0}}};
+    for (const auto& c : cases) {
+        const TLetterModel& letter = Model().Letter(c.letter);
+        std::vector<TStroke> strokes;
+        for (int f : c.order)
+            for (const TStroke& s : letter.Forms[f].Strokes) strokes.push_back(s);
+        const TJudgement j = JudgeLetter(letter, Handwritten(strokes, random, 1.0, 1.0, 0, 0));
+        EXPECT_EQ(j.Mark, 4) << letter.Name << ": " << Describe(j);
+        EXPECT_FALSE(j.FormsInOrder) << letter.Name;
+        for (const TStrokeVerdict& v : j.Strokes) EXPECT_EQ(v.Result, TStrokeResult::srRight) << letter.Name;
+    }
+    // In the model's order it is said so.
+    EXPECT_TRUE(JudgeLetter(Model().Letter(0), Strokes(Model().Letter(0))).FormsInOrder);
+}
+
+// A click (a press without a move) or a slip of a few pixels before, between
+// or after the strokes changes nothing: the letter is judged as without it,
+// its strokes keep their own numbers.
+TEST(StrokeJudge, AClickIsNoStroke) {
+    const TLetterModel& alpha = Model().Letter(0);
+    const std::vector<TStroke> right = Strokes(alpha);
+    const TStroke click{{60, 50}, {60, 50}}, slip{{60, 50}, {62, 52}};
+    for (const TStroke& nothing : {click, slip})
+        for (std::size_t at : {std::size_t{0}, std::size_t{2}, right.size()}) {
+            std::vector<TStroke> strokes = right;
+            strokes.insert(strokes.begin() + static_cast<long>(at), nothing);
+            const TJudgement j = JudgeLetter(alpha, strokes);
+            EXPECT_EQ(j.Mark, 5) << at << ": " << Describe(j);
+            EXPECT_EQ(j.OfWritten(static_cast<int>(at)), nullptr) << at;
+            EXPECT_EQ(j.Strokes.size(), right.size());
+        }
+    EXPECT_TRUE(TooShortToCount(slip));
+    EXPECT_FALSE(TooShortToCount(TStroke{{60, 50}, {60, 55}}));
 }
 
 TEST(StrokeJudge, AReversedStrokeFailsAsTheWrongDirection) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Streams.h"
 #include "platform/core/Types.h"
 
 namespace gif {
+class TGIFImage;
 class TGIFPainter;
 }
 
@@ -22,9 +22,20 @@ inline constexpr int kExitLoadFailed = 1;  // the engine refused the file, or a 
 inline constexpr int kExitCannotOpen = 2;  // no file to read (missing, a folder), an output not written, bad usage
 inline constexpr int kExitNoDisplay = 3;   // play: no display to show the window on
 
-// The file a command reads, opened; null, after one line on standard error,
-// when it cannot be: "not a file" for a folder or a device.
-std::unique_ptr<platform::TFileStream> OpenInput(const char* command, const std::string& path);
+// ---- the input (Input.cpp)
+
+// Opens path and loads it into image, whatever was read before a failure
+// staying in it. kExitCannotOpen after one line on standard error when the
+// path cannot be read ("not a file" for a folder or a device); otherwise
+// kExitOk, with the engine's reason in refusal when it refused the file.
+int ReadInput(const char* command, const std::string& path, gif::TGIFImage& image, std::string& refusal);
+// ReadInput for a command that shows frames (purpose "draw" or "play"): a
+// refused file, or one without a frame to show, ends it with kExitLoadFailed
+// after one line "PATH: reason" on standard error.
+int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& image, const char* purpose);
+
+// ---- failures (Failures.cpp)
+
 // The message of any error as the commands print it; a failed allocation is
 // the platform's out-of-memory text.
 std::string ErrorText(const std::exception& error);
@@ -37,13 +48,46 @@ void KeepPainterError(gif::TGIFPainter& painter, std::string& error);
 int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
                const std::vector<std::string>& args);
 
-// A colour written #RRGGBB; false for anything else.
-bool ParseColour(const std::string& text, platform::TColor& colour);
-// A decimal count of at most nine digits; false for anything else.
-bool ParseCount(const std::string& text, int& count);
+// ---- arguments (Arguments.cpp, which holds the one table of options)
+
+// A command's arguments: the positional ones (FILE and what follows) and the
+// value of every option, its default when it is not given.
+struct TArguments {
+    std::vector<std::string> positional;
+    bool pixels = false;                          // info --pixels
+    int frame = 0;                                // render --frame N
+    bool dither = false;                          // render --dither
+    platform::TColor canvas = platform::clWhite;  // render, frames --canvas #RRGGBB
+    int passes = 1;                               // frames --passes N
+    bool lines = false;                           // info --lines (and --jobs): JSON lines
+    int jobs = 0;                                 // info, check --jobs N; 0: every core
+};
+
+// The command's arguments as the table has them, e.g. "render FILE OUT.png
+// [--frame N] [--dither] [--canvas #RRGGBB]".
+std::string Synopsis(const std::string& command);
+// Parses a command's arguments against the table: the options it takes and
+// its positional arguments, all of them unless allowMissing. False after the
+// reason and the usage line on standard error (kExitCannotOpen then).
+bool ParseArguments(const std::string& command, const std::vector<std::string>& args, TArguments& parsed,
+                    bool allowMissing = false);
+// "lirvane-gif COMMAND: why" and the command's usage line on standard error;
+// kExitCannotOpen.
+int BadUsage(const std::string& command, const std::string& why);
+
+// ---- the commands
 
 // info FILE [--pixels]: the file's structure and warnings as JSON on stdout.
+// info PATH... [--lines] [--pixels] [--jobs N]: the same for many files (folders
+// walked), one JSON line each with its "file", read on N threads (every core).
+// Through the library's C face.
 int InfoCommand(const std::vector<std::string>& args);
+
+// check PATH... [--jobs N]: every file loaded and every frame composed through
+// the library's C face on N threads; one line per file that failed, then a
+// table of files, frames, pixels, warnings and errors by kind. Exit 1 when a
+// file failed.
+int CheckCommand(const std::vector<std::string>& args);
 
 // render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]: one frame
 // drawn as the engine draws a still image, onto the logical screen filled

@@ -12,7 +12,6 @@
 
 #include "gif/GIFImage.h"
 #include "gif/Painter.h"
-#include "platform/core/Streams.h"
 #include "platform/core/Threads.h"
 #include "platform/core/TimeSource.h"
 #include "platform/graphics/Bitmap.h"
@@ -22,13 +21,6 @@
 namespace giftool {
 
 namespace {
-
-constexpr const char* kUsage = "usage: lirvane-gif frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]\n";
-
-int BadUsage(const std::string& why) {
-    std::fprintf(stderr, "lirvane-gif frames: %s\n%s", why.c_str(), kUsage);
-    return kExitCannotOpen;
-}
 
 std::string PictureName(int number) {
     char name[16];
@@ -44,110 +36,113 @@ public:
     platform::TVirtualClock clock;
 };
 
+// Plays an image onto a picture of its logical screen in virtual time and
+// writes the picture after every painted frame, with one JSON line on
+// standard output: the frame, the milliseconds waited before it, its
+// disposal. Stops after the given number of passes.
+class TFrameWriter {
+public:
+    TFrameWriter(gif::TGIFImage& image, platform::TVirtualClock& clock, const std::string& outDir, int passes)
+        : image_(image), clock_(clock), outDir_(outDir), passes_(passes), target_(image.Width(), image.Height()) {
+        lastPaint_ = clock_.Milliseconds();
+        image_.OnBeforeFrame = [this](platform::TObject*) { BeforeFrame(); };
+        image_.OnAfterFrame = [this](platform::TObject* sender) { AfterFrame(*static_cast<gif::TGIFPainter*>(sender)); };
+        image_.OnLoopPass = [this](platform::TObject* sender) {
+            if (++passesBegun_ > passes_) static_cast<gif::TGIFPainter*>(sender)->Stop();
+        };
+    }
+
+    // Plays to the end.
+    void Play(platform::TColor canvas) {
+        target_.Pixels().Fill(canvas);
+        try {
+            // A lone frame is drawn at once by a synchronous painter, which raises
+            // its error here; a playing one keeps it for its clean-up to hand over.
+            gif::TGIFPainter* painter = image_.InternalPaint(
+                nullptr, target_.Canvas(), platform::Rect(0, 0, image_.Width(), image_.Height()), image_.DrawOptions);
+            if (painter) {
+                KeepPainterError(*painter, painterError_);
+                painter->Start();
+            }
+            clock_.RunUntil([&] {
+                platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image_.PainterList);
+                return locked->empty();
+            });
+        } catch (const std::exception& e) {
+            painterError_ = ErrorText(e);
+        }
+        std::fflush(stdout);
+    }
+
+    // The error the painter ended with, or none; kept until the writer goes,
+    // as a painter stopped later still hands its error over.
+    const std::string& PainterError() const { return painterError_; }
+    // Why a picture could not be written, or none.
+    const std::string& WriteFailure() const { return failure_; }
+
+private:
+    void BeforeFrame() {
+        const std::uint32_t now = clock_.Milliseconds();
+        waitMs_ = now - lastPaint_;
+        lastPaint_ = now;
+    }
+
+    void AfterFrame(gif::TGIFPainter& painter) {
+        const std::string file = (std::filesystem::path(outDir_) / PictureName(written_)).string();
+        try {
+            platform::SaveBitmapToPng(target_, file);
+        } catch (const platform::Exception& e) {
+            failure_ = e.what();
+            painter.Stop();
+            return;
+        }
+        ++written_;
+        const nlohmann::ordered_json line = {
+            {"index", painter.ActiveImage()}, {"waitMs", waitMs_}, {"disposal", painter.CurrentDisposal()}};
+        std::printf("%s\n", line.dump().c_str());
+    }
+
+    gif::TGIFImage& image_;
+    platform::TVirtualClock& clock_;
+    const std::string outDir_;
+    const int passes_;
+    platform::TBitmap target_;
+    std::uint32_t lastPaint_ = 0;
+    std::uint32_t waitMs_ = 0;
+    int written_ = 0, passesBegun_ = 1;
+    std::string failure_;
+    std::string painterError_;
+};
+
 }  // namespace
 
 int FramesCommand(const std::vector<std::string>& args) {
-    std::string path, outDir;
-    int passes = 1;
-    platform::TColor canvasColour = platform::clWhite;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--canvas" || a == "--passes") {
-            if (i + 1 == args.size()) return BadUsage(a + " needs a value");
-            const std::string& value = args[++i];
-            if (a == "--canvas" && !ParseColour(value, canvasColour))
-                return BadUsage("--canvas wants a colour as #RRGGBB, not '" + value + "'");
-            if (a == "--passes" && (!ParseCount(value, passes) || passes < 1))
-                return BadUsage("--passes wants a number of passes from 1, not '" + value + "'");
-        } else if (path.empty()) {
-            path = a;
-        } else if (outDir.empty()) {
-            outDir = a;
-        } else {
-            return BadUsage("unexpected argument '" + a + "'");
-        }
-    }
-    if (path.empty() || outDir.empty()) return BadUsage("FILE and OUTDIR are needed");
-
+    TArguments parsed;
+    if (!ParseArguments("frames", args, parsed)) return kExitCannotOpen;
+    const std::string& path = parsed.positional[0];
+    const std::string& outDir = parsed.positional[1];
     std::error_code made;
     std::filesystem::create_directories(outDir, made);
     if (made) {
         std::fprintf(stderr, "lirvane-gif frames: cannot make %s: %s\n", outDir.c_str(), made.message().c_str());
         return kExitCannotOpen;
     }
-    const std::unique_ptr<platform::TFileStream> stream = OpenInput("frames", path);
-    if (!stream) return kExitCannotOpen;
 
     // This thread plays the GUI thread: it runs the painter's paints and hooks.
     platform::SetMainThread();
     TInstalledClock installed;
-    platform::TVirtualClock& clock = installed.clock;
     auto image = std::make_unique<gif::TGIFImage>();
-    try {
-        image->LoadFromStream(*stream);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lirvane-gif frames: %s: %s\n", path.c_str(), ErrorText(e).c_str());
-        return kExitLoadFailed;
-    }
-    if (image->Images().Count() == 0 || image->Width() == 0 || image->Height() == 0) {
-        std::fprintf(stderr, "lirvane-gif frames: %s has no frame to play\n", path.c_str());
-        return kExitLoadFailed;
-    }
-
-    platform::TBitmap target(image->Width(), image->Height());
-    target.Pixels().Fill(canvasColour);
-    std::uint32_t lastPaint = clock.Milliseconds();
-    std::uint32_t waitMs = 0;
-    int written = 0, passesBegun = 1;
-    std::string failure, painterError;
-    image->OnBeforeFrame = [&](platform::TObject*) {
-        const std::uint32_t now = clock.Milliseconds();
-        waitMs = now - lastPaint;
-        lastPaint = now;
-    };
-    image->OnAfterFrame = [&](platform::TObject* sender) {
-        auto* painter = static_cast<gif::TGIFPainter*>(sender);
-        const std::string file = (std::filesystem::path(outDir) / PictureName(written)).string();
-        try {
-            platform::SaveBitmapToPng(target, file);
-        } catch (const platform::Exception& e) {
-            failure = e.what();
-            painter->Stop();
-            return;
-        }
-        ++written;
-        const nlohmann::ordered_json line = {
-            {"index", painter->ActiveImage()}, {"waitMs", waitMs}, {"disposal", painter->CurrentDisposal()}};
-        std::printf("%s\n", line.dump().c_str());
-    };
-    image->OnLoopPass = [&](platform::TObject* sender) {
-        if (++passesBegun > passes) static_cast<gif::TGIFPainter*>(sender)->Stop();
-    };
-
-    try {
-        // A lone frame is drawn at once by a synchronous painter, which raises
-        // its error here; a playing one keeps it for its clean-up to hand over.
-        gif::TGIFPainter* painter = image->InternalPaint(
-            nullptr, target.Canvas(), platform::Rect(0, 0, image->Width(), image->Height()), image->DrawOptions);
-        if (painter) {
-            KeepPainterError(*painter, painterError);
-            painter->Start();
-        }
-        clock.RunUntil([&] {
-            platform::TThreadList<gif::TGIFPainter*>::TLocked locked(image->PainterList);
-            return locked->empty();
-        });
-    } catch (const std::exception& e) {
-        painterError = ErrorText(e);
-    }
-    std::fflush(stdout);
+    if (const int code = LoadPicture("frames", path, *image, "play"); code != kExitOk) return code;
+    TFrameWriter writer(*image, installed.clock, outDir, parsed.passes);
+    writer.Play(parsed.canvas);
+    // The image and its painters go first: their hooks refer to the writer.
     image.reset();
-    if (!failure.empty()) {
-        std::fprintf(stderr, "lirvane-gif frames: %s\n", failure.c_str());
+    if (!writer.WriteFailure().empty()) {
+        std::fprintf(stderr, "lirvane-gif frames: %s\n", writer.WriteFailure().c_str());
         return kExitCannotOpen;
     }
-    if (!painterError.empty()) {
-        std::fprintf(stderr, "lirvane-gif frames: %s: %s\n", path.c_str(), painterError.c_str());
+    if (!writer.PainterError().empty()) {
+        std::fprintf(stderr, "lirvane-gif frames: %s: %s\n", path.c_str(), writer.PainterError().c_str());
         return kExitLoadFailed;
     }
     return kExitOk;

@@ -9,30 +9,34 @@
 
 namespace {
 
+// The commands; their arguments are in the table of Arguments.cpp.
 struct TCommand {
     const char* name;
-    const char* synopsis;
     const char* description;  // lines, each ending in a newline
     int (*run)(const std::vector<std::string>& args);
 };
 
 const TCommand kCommands[] = {
-    {"info", "info FILE [--pixels]", "structure, extensions and warnings of FILE as JSON (--pixels: each frame's indices)\n",
+    {"info",
+     "structure, extensions and warnings of one FILE as JSON (--pixels: each frame's indices);\n"
+     "of many files or folders (walked) as JSON lines, on N threads (every core)\n",
      giftool::InfoCommand},
-    {"render", "render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]",
-     "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
-    {"frames", "frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]",
-     "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::FramesCommand},
-    {"play", "play FILE",
+    {"check",
+     "loads every GIF (folders walked) and composes its frames on N threads; a line per\n"
+     "file that failed, then files, frames, pixels, warnings and errors by kind\n",
+     giftool::CheckCommand},
+    {"render", "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
+    {"frames", "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::FramesCommand},
+    {"play",
      "plays FILE in a window in real time; Space pauses and resumes, + and - change\n"
      "the speed, R restarts, the right arrow shows the next frame, Escape ends\n",
      giftool::StartPlayProgram},
 };
 
 constexpr const char* kExitCodes =
-    "exit codes: 0 done, 1 the engine refused the file or its painter ended with an error,\n"
-    "2 no file to read (missing, unreadable, a folder), an output not written or bad\n"
-    "usage, 3 (play) no display to show a window on\n";
+    "exit codes: 0 done, 1 the engine refused the file (of many files: any of them) or its\n"
+    "painter ended with an error, 2 no file to read (missing, unreadable, a folder), an\n"
+    "output not written or bad usage, 3 (play) no display to show a window on\n";
 
 // Each line of text after indent.
 void PrintIndented(std::FILE* out, const char* indent, const std::string& text) {
@@ -47,7 +51,7 @@ void Usage(std::FILE* out) {
     std::fprintf(out, "usage: lirvane-gif COMMAND ARGS...   (COMMAND --help for one command)\n"
                       "       lirvane-gif --help | --version\ncommands:\n");
     for (const TCommand& c : kCommands) {
-        std::fprintf(out, "  %s\n", c.synopsis);
+        std::fprintf(out, "  %s\n", giftool::Synopsis(c.name).c_str());
         PrintIndented(out, "      ", c.description);
     }
     std::fprintf(out, "%s", kExitCodes);
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
     for (const TCommand& c : kCommands) {
         if (name != c.name) continue;
         if (std::find(args.begin(), args.end(), "--help") != args.end()) {
-            std::printf("usage: lirvane-gif %s\n", c.synopsis);
+            std::printf("usage: lirvane-gif %s\n", giftool::Synopsis(c.name).c_str());
             PrintIndented(stdout, "  ", c.description);
             std::printf("%s", kExitCodes);
             return giftool::kExitOk;

@@ -14,7 +14,6 @@
 #include "gif/Painter.h"
 #include "platform/backends/Backend.h"
 #include "platform/controls/Application.h"
-#include "platform/core/Streams.h"
 #include "platform/core/Threads.h"
 #include "platform/graphics/Bitmap.h"
 #include "tools/gif/Commands.h"
@@ -23,27 +22,8 @@ namespace giftool {
 
 namespace {
 
-constexpr const char* kUsage = "usage: lirvane-gif play FILE\n";
-
 // The speeds + and - step through, in percent of the file's own.
 constexpr int kSpeeds[] = {10, 25, 50, 100, 150, 200, 300, 500, 1000};
-
-// Loads path into image; the exit code of a failure (message written), or kExitOk.
-int Load(const std::string& path, gif::TGIFImage& image) {
-    const std::unique_ptr<platform::TFileStream> stream = OpenInput("play", path);
-    if (!stream) return kExitCannotOpen;
-    try {
-        image.LoadFromStream(*stream);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "lirvane-gif play: %s: %s\n", path.c_str(), ErrorText(e).c_str());
-        return kExitLoadFailed;
-    }
-    if (image.Images().Count() == 0 || image.Width() == 0 || image.Height() == 0) {
-        std::fprintf(stderr, "lirvane-gif play: %s has no frame to play\n", path.c_str());
-        return kExitLoadFailed;
-    }
-    return kExitOk;
-}
 
 class TPlayer {
 public:
@@ -182,15 +162,13 @@ private:
 }  // namespace
 
 int PlayCommand(const std::vector<std::string>& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "lirvane-gif play: %s\n%s", args.empty() ? "FILE is needed" : "one FILE only", kUsage);
-        return kExitCannotOpen;
-    }
-    const std::string& path = args[0];
+    TArguments parsed;
+    if (!ParseArguments("play", args, parsed)) return kExitCannotOpen;
+    const std::string& path = parsed.positional[0];
     // The painter plays one; the other draws forced frames.
     gif::TGIFImage image, still;
-    if (const int code = Load(path, image); code != kExitOk) return code;
-    if (const int code = Load(path, still); code != kExitOk) return code;
+    if (const int code = LoadPicture("play", path, image, "play"); code != kExitOk) return code;
+    if (const int code = LoadPicture("play", path, still, "play"); code != kExitOk) return code;
 
     if (!platform::OpenDisplay()) return kExitNoDisplay;
     platform::Application.Initialize();

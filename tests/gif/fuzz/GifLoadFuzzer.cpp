@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
+#include "gif/GIFModel.h"
 #include "platform/core/Streams.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct TOutcome {
 TOutcome Load(const std::uint8_t* data, std::size_t size, gif::TLZWPath path) {
     TOutcome out;
     gif::TGIFImage image;
-    image.DecoderPath = path;
+    Internal(image).DecoderPath() = path;
     image.OnWarning = [&](platform::TObject* sender, gif::TGIFSeverity, const std::string& message) {
         out.warnings.push_back(sender->ClassName() + ": " + message);
     };

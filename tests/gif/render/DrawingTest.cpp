@@ -153,12 +153,12 @@ TEST(ImageDraw, StaticRoadDrawsForceFrameOrTheFirst) {
     for (const auto& c : cases) {
         TGIFImage image;
         ThreeFrames(image);
-        image.SetAnimate(c.animate);
+        Internal(image).SetAnimate(c.animate);
         image.SetForceFrame(c.forceFrame);
         TTarget target(2, 1);
         image.Draw(target.Canvas(), platform::Rect(0, 0, 2, 1));
         EXPECT_EQ(target.Picture(), c.expected) << "force " << c.forceFrame;
-        EXPECT_EQ(image.ImageBitmap(), nullptr);
+        EXPECT_EQ(Internal(image).ImageBitmap(), nullptr);
     }
 }
 
@@ -169,7 +169,7 @@ TEST(ImageDraw, OneFrameDrawsAtOnceWhateverTheOptions) {
     TTarget target(2, 1);
     image.Draw(target.Canvas(), platform::Rect(0, 0, 2, 1));  // default options: transparent
     EXPECT_EQ(target.Picture(), "rc\n");
-    EXPECT_EQ(image.ImageBitmap(), nullptr);
+    EXPECT_EQ(Internal(image).ImageBitmap(), nullptr);
     TGIFDrawOptions options = image.DrawOptions;
     options.Exclude(goTransparent);
     image.SetDrawOptions(options);
@@ -198,7 +198,7 @@ TEST(ImageDraw, NothingToDrawWithoutFramesAndNestedCallsReturn) {
     image.Draw(target.Canvas(), platform::Rect(0, 0, 2, 1));
     EXPECT_GT(nested, 0);
     EXPECT_EQ(target.Picture(), "rr\n");
-    EXPECT_FALSE(image.InDraw);
+    EXPECT_FALSE(Internal(image).InDraw());
 }
 
 TEST(ImageDraw, RepaintOfACachedFrameRendersNothing) {
@@ -225,14 +225,14 @@ TEST(ImageDraw, SetDrawOptionsRendersAgainOnlyOnAChange) {
     image.OnChange = [&](TObject*) { ++changes; };
     image.SetDrawOptions(image.DrawOptions);
     EXPECT_EQ(changes, 0);
-    EXPECT_TRUE(frame->GetHasBitmap());
+    EXPECT_TRUE(Internal(*frame).GetHasBitmap());
     TGIFDrawOptions options = image.DrawOptions;
     options.Include(goTile);
     image.SetDrawOptions(options);
     EXPECT_EQ(changes, 1);
-    EXPECT_FALSE(frame->GetHasBitmap());
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
     EXPECT_TRUE(image.DrawOptions.Contains(goTile));
-    EXPECT_TRUE(image.GetAnimate());
+    EXPECT_TRUE(Internal(image).GetAnimate());
     image.SetForceFrame(7);
     EXPECT_EQ(image.ForceFrame, 7);
     EXPECT_EQ(changes, 2);

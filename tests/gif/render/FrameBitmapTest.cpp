@@ -77,8 +77,8 @@ TEST(FrameBitmap, MaskBitLayoutOnBothPaths) {
             for (int y = 0; y < 2; ++y)
                 for (int x : c.transparentColumns[y]) pixels[y * c.width + x] = 1;
             TGIFSubImage* frame = AddFrame(image, 0, 0, c.width, 2, {}, pixels, 1);
-            ASSERT_TRUE(frame->HasMask()) << "width " << c.width;
-            const TBitmap* mask = frame->TransparencyMask();
+            ASSERT_TRUE(Internal(*frame).HasMask()) << "width " << c.width;
+            const TBitmap* mask = Internal(*frame).TransparencyMask();
             EXPECT_TRUE(mask->Monochrome());
             EXPECT_EQ(mask->Width(), c.width);
             EXPECT_EQ(platform::GetMonochromeRows(*mask), c.expected)
@@ -93,14 +93,14 @@ TEST(FrameBitmap, NoMaskWithoutATransparentPixelOrWithoutTheFlag) {
     // The flag, but index 2 appears nowhere.
     TGIFSubImage* noPixel = AddFrame(image, 0, 0, 4, 1, {}, {0, 1, 1, 0}, 2);
     EXPECT_NE(noPixel->GetBitmap(), nullptr);
-    EXPECT_FALSE(noPixel->HasMask());
-    EXPECT_EQ(noPixel->TransparencyMask(), nullptr);
+    EXPECT_FALSE(Internal(*noPixel).HasMask());
+    EXPECT_EQ(Internal(*noPixel).TransparencyMask(), nullptr);
     // A control extension with index 1 stored but no transparency flag.
     TGIFSubImage* noFlag = AddFrame(image, 0, 0, 4, 1, {}, {1, 1, 1, 1}, -1, true);
     noFlag->ControlExtension->SetTransparentColorIndex(1);
     EXPECT_NE(noFlag->GetBitmap(), nullptr);
-    EXPECT_FALSE(noFlag->HasMask());
-    EXPECT_EQ(noFlag->TransparencyMask(), nullptr);
+    EXPECT_FALSE(Internal(*noFlag).HasMask());
+    EXPECT_EQ(Internal(*noFlag).TransparencyMask(), nullptr);
 }
 
 struct TProgressRecord {
@@ -167,7 +167,7 @@ TEST(FrameBitmap, AbortFromAListenerIsSwallowed) {
         // Only an abort after the bitmap was stored leaves one.
         const bool stored = abortAt == TProgressStage::psEnding;
         EXPECT_EQ(bitmap != nullptr, stored) << int(abortAt);
-        EXPECT_EQ(frame->GetHasBitmap(), stored) << int(abortAt);
+        EXPECT_EQ(Internal(*frame).GetHasBitmap(), stored) << int(abortAt);
     }
 }
 
@@ -183,57 +183,57 @@ TEST(FrameBitmap, OtherErrorsPassAfterAnEndingReportAtZero) {
     };
     EXPECT_THROW(frame->GetBitmap(), platform::Exception);
     EXPECT_EQ(endings, std::vector<int>{0});
-    EXPECT_FALSE(frame->GetHasBitmap());
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
 }
 
 TEST(FrameBitmap, CacheRules) {
     TGIFImage image;
     SetScreen(image, 3, 1, {RGB(0, 0, 0), RGB(255, 255, 255)});
     TGIFSubImage* frame = AddFrame(image, 0, 0, 3, 1, {}, {0, 1, 0}, 1);
-    ASSERT_TRUE(frame->HasMask());
-    const TBitmap* mask = frame->TransparencyMask();
-    EXPECT_FALSE(frame->MaskPending());
+    ASSERT_TRUE(Internal(*frame).HasMask());
+    const TBitmap* mask = Internal(*frame).TransparencyMask();
+    EXPECT_FALSE(Internal(*frame).MaskPending());
 
     // Dropping the bitmap keeps the mask, and the next build makes no new one.
     frame->FreeBitmap();
-    EXPECT_FALSE(frame->GetHasBitmap());
-    EXPECT_EQ(frame->TransparencyMask(), mask);
-    frame->SetHasBitmap(true);
-    EXPECT_TRUE(frame->GetHasBitmap());
-    EXPECT_EQ(frame->TransparencyMask(), mask);
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
+    EXPECT_EQ(Internal(*frame).TransparencyMask(), mask);
+    Internal(*frame).SetHasBitmap(true);
+    EXPECT_TRUE(Internal(*frame).GetHasBitmap());
+    EXPECT_EQ(Internal(*frame).TransparencyMask(), mask);
 
     // A pending mask on a transparent frame makes HasMask render again.
-    frame->FreeMask();
-    EXPECT_TRUE(frame->MaskPending());
-    EXPECT_EQ(frame->TransparencyMask(), nullptr);
-    TBitmap* before = frame->RenderedBitmap();
-    EXPECT_TRUE(frame->HasMask());
-    EXPECT_FALSE(frame->MaskPending());
-    EXPECT_NE(frame->RenderedBitmap(), nullptr);
+    Internal(*frame).FreeMask();
+    EXPECT_TRUE(Internal(*frame).MaskPending());
+    EXPECT_EQ(Internal(*frame).TransparencyMask(), nullptr);
+    TBitmap* before = Internal(*frame).RenderedBitmap();
+    EXPECT_TRUE(Internal(*frame).HasMask());
+    EXPECT_FALSE(Internal(*frame).MaskPending());
+    EXPECT_NE(Internal(*frame).RenderedBitmap(), nullptr);
     (void)before;
 
     // A new palette drops the bitmap and tells the image.
     int changes = 0;
     image.OnChange = [&](TObject*) { ++changes; };
     image.PaletteModified = false;
-    frame->SetPalette(platform::CreatePalette(0x300, {{1, 2, 3, 0}, {4, 5, 6, 0}}));
-    EXPECT_FALSE(frame->GetHasBitmap());
+    Internal(*frame).SetPalette(platform::CreatePalette(0x300, {{1, 2, 3, 0}, {4, 5, 6, 0}}));
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
     EXPECT_TRUE(image.PaletteModified);
     EXPECT_EQ(changes, 1);
 
     // A change of size drops bitmap and mask.
     frame->GetBitmap();
-    frame->DoSetBounds(0, 0, 2, 1);
-    EXPECT_FALSE(frame->GetHasBitmap());
-    EXPECT_EQ(frame->TransparencyMask(), nullptr);
-    EXPECT_TRUE(frame->MaskPending());
+    Internal(*frame).DoSetBounds(0, 0, 2, 1);
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
+    EXPECT_EQ(Internal(*frame).TransparencyMask(), nullptr);
+    EXPECT_TRUE(Internal(*frame).MaskPending());
 
     // NewBitmap leaves an empty bitmap in place of the rendered one.
-    frame->NewBitmap();
-    ASSERT_TRUE(frame->GetHasBitmap());
-    EXPECT_TRUE(frame->RenderedBitmap()->Empty());
-    frame->SetHasBitmap(false);
-    EXPECT_FALSE(frame->GetHasBitmap());
+    Internal(*frame).NewBitmap();
+    ASSERT_TRUE(Internal(*frame).GetHasBitmap());
+    EXPECT_TRUE(Internal(*frame).RenderedBitmap()->Empty());
+    Internal(*frame).SetHasBitmap(false);
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
 }
 
 TEST(FrameBitmap, LargeFrameStillRendersEightBits) {
@@ -264,12 +264,12 @@ TEST(DitherBitmap, WebPaletteTableAndTransparentWhiteFilledWith215) {
     const std::uint8_t green = 2 * 36 + 3 * 6 + 1;
     EXPECT_EQ(bitmap->ColorIndexes(), (std::vector<std::uint8_t>{215, 0, green, 215, 215, green, 215, 0, 215, green}));
     // The same mask bits as the direct path gives.
-    const auto ditheredMask = platform::GetMonochromeRows(*frame->TransparencyMask());
+    const auto ditheredMask = platform::GetMonochromeRows(*Internal(*frame).TransparencyMask());
     TGIFImage direct;
     SetScreen(direct, 5, 2, {RGB(255, 255, 255), RGB(0, 0, 0), RGB(102, 153, 51)});
     TGIFSubImage* plain = AddFrame(direct, 0, 0, 5, 2, {}, pixels, 0);
-    ASSERT_TRUE(plain->HasMask());
-    EXPECT_EQ(ditheredMask, platform::GetMonochromeRows(*plain->TransparencyMask()));
+    ASSERT_TRUE(Internal(*plain).HasMask());
+    EXPECT_EQ(ditheredMask, platform::GetMonochromeRows(*Internal(*plain).TransparencyMask()));
 }
 
 TEST(DitherBitmap, EmptyActiveTableFailsWithoutReadingColours) {
@@ -283,7 +283,7 @@ TEST(DitherBitmap, EmptyActiveTableFailsWithoutReadingColours) {
     } catch (const GIFException& e) {
         EXPECT_STREQ(e.what(), "No global or local color table defined");
     }
-    EXPECT_FALSE(frame->GetHasBitmap());
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
 }
 
 TEST(DitherBitmap, NeverTakenOnATrueColourDisplayWithDefaultOptions) {
@@ -291,7 +291,7 @@ TEST(DitherBitmap, NeverTakenOnATrueColourDisplayWithDefaultOptions) {
     ASSERT_FALSE(DoAutoDither);
     SetScreen(image, 1, 1, {RGB(10, 20, 30)});
     TGIFSubImage* frame = AddFrame(image, 0, 0, 1, 1);
-    EXPECT_FALSE(image.GetDoDither());
+    EXPECT_FALSE(Internal(image).GetDoDither());
     EXPECT_EQ(frame->GetBitmap()->ColorTable()[0], (platform::TRGBQuad{30, 20, 10, 0}));
 }
 
@@ -353,15 +353,15 @@ TEST(FrameBitmap, RenderOnLoadBuildsEveryFramesBitmapWhileReading) {
     ASSERT_EQ(image.Images().Count(), 4);
     for (int i = 0; i < 4; ++i) {
         TGIFSubImage* frame = image.Images().GetImage(i);
-        EXPECT_TRUE(frame->GetHasBitmap()) << i;
-        EXPECT_EQ(frame->RenderedBitmap()->Width(), frame->Width());
+        EXPECT_TRUE(Internal(*frame).GetHasBitmap()) << i;
+        EXPECT_EQ(Internal(*frame).RenderedBitmap()->Width(), frame->Width());
         // Frames 1 to 3 have transparent pixels: their masks came with the bitmaps.
-        EXPECT_EQ(frame->TransparencyMask() != nullptr, i > 0) << i;
+        EXPECT_EQ(Internal(*frame).TransparencyMask() != nullptr, i > 0) << i;
     }
     GIFImageRenderOnLoad = false;
     TGIFImage lazy;
     lazy.LoadFromFile("gifrender/anim_imagemagick.gif");
-    EXPECT_FALSE(lazy.Images().GetImage(0)->GetHasBitmap());
+    EXPECT_FALSE(Internal(*lazy.Images().GetImage(0)).GetHasBitmap());
 }
 
 }  // namespace

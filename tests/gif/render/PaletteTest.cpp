@@ -38,18 +38,18 @@ TEST(Palettes, FrameUsesItsLocalTableElseTheImages) {
     SetScreen(image, 2, 1, {RGB(1, 2, 3), RGB(4, 5, 6)});
     TGIFSubImage* local = AddFrame(image, 0, 0, 2, 1, {RGB(200, 100, 50)});
     TGIFSubImage* global = AddFrame(image, 0, 0, 2, 1);
-    platform::HPALETTE p = local->GetPalette();
-    EXPECT_EQ(p, local->FramePalette());
+    platform::HPALETTE p = Internal(*local).GetPalette();
+    EXPECT_EQ(p, Internal(*local).FramePalette());
     EXPECT_EQ(platform::GetPaletteEntries(p, 0, 0, nullptr), 1);
     EXPECT_EQ(EntriesOf(p), (std::vector<TPaletteEntry>{{200, 100, 50, platform::PC_NOCOLLAPSE}}));
     // Without a table of its own, the image's palette; the frame keeps none.
-    EXPECT_EQ(global->GetPalette(), image.GetPalette());
-    EXPECT_EQ(global->FramePalette(), nullptr);
-    EXPECT_EQ(EntriesOf(image.GetPalette()),
+    EXPECT_EQ(Internal(*global).GetPalette(), Internal(image).GetPalette());
+    EXPECT_EQ(Internal(*global).FramePalette(), nullptr);
+    EXPECT_EQ(EntriesOf(Internal(image).GetPalette()),
               (std::vector<TPaletteEntry>{{1, 2, 3, 4}, {4, 5, 6, 4}}));
     // Once rendered, the bitmap's palette comes first.
     TBitmap* bitmap = global->GetBitmap();
-    EXPECT_EQ(global->GetPalette(), bitmap->Palette());
+    EXPECT_EQ(Internal(*global).GetPalette(), bitmap->Palette());
 }
 
 TEST(Palettes, DitheringGivesTheWebPaletteToFramesAndImage) {
@@ -59,7 +59,7 @@ TEST(Palettes, DitheringGivesTheWebPaletteToFramesAndImage) {
     image.SetDrawOptions(options);
     SetScreen(image, 1, 1, {RGB(1, 2, 3)});
     TGIFSubImage* frame = AddFrame(image, 0, 0, 1, 1, {RGB(7, 7, 7)});
-    for (platform::HPALETTE p : {frame->GetPalette(), image.GetPalette()}) {
+    for (platform::HPALETTE p : {Internal(*frame).GetPalette(), Internal(image).GetPalette()}) {
         const auto entries = EntriesOf(p);
         ASSERT_EQ(entries.size(), 216u);
         EXPECT_EQ(entries[0], (TPaletteEntry{0, 0, 0, 0}));
@@ -84,7 +84,7 @@ TEST(Palettes, DoDitherFollowsTheOptionsAndTheDisplay) {
         c.dither ? options.Include(goDither) : options.Exclude(goDither);
         c.autoDither ? options.Include(goAutoDither) : options.Exclude(goAutoDither);
         image.DrawOptions = options;
-        EXPECT_EQ(image.GetDoDither(), c.expected) << c.dither << c.autoDither << c.paletteDisplay;
+        EXPECT_EQ(Internal(image).GetDoDither(), c.expected) << c.dither << c.autoDither << c.paletteDisplay;
     }
     DoAutoDither = saved;
 }
@@ -94,14 +94,14 @@ TEST(Palettes, NoTableAnywhereFailsAndTheGuardIsReleased) {
     SetScreen(image, 2, 2);
     TGIFSubImage* frame = AddFrame(image, 0, 0, 2, 2);
     const std::string expected = "No global or local color table defined";
-    EXPECT_EQ(MessageOf([&] { image.GetPalette(); }), expected);
-    EXPECT_FALSE(image.PaletteLookupActive);
+    EXPECT_EQ(MessageOf([&] { Internal(image).GetPalette(); }), expected);
+    EXPECT_FALSE(Internal(image).PaletteLookupActive());
     EXPECT_EQ(MessageOf([&] { frame->GetBitmap(); }), expected);
-    EXPECT_FALSE(frame->GetHasBitmap());
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
     // Drawing is where the error reaches the program.
     TBitmap target(2, 2);
     EXPECT_EQ(MessageOf([&] { image.Draw(target.Canvas(), platform::Rect(0, 0, 2, 2)); }), expected);
-    EXPECT_FALSE(image.InDraw);
+    EXPECT_FALSE(Internal(image).InDraw());
 }
 
 TEST(Palettes, LaterFrameWithoutTableRendersWithTheFirstFramesColours) {
@@ -120,7 +120,7 @@ TEST(Palettes, SetPaletteOfTheImageDropsItsBitmapAndTellsListeners) {
     TGIFImage image;
     SetScreen(image, 2, 1, {RGB(1, 1, 1)});
     AddFrame(image, 0, 0, 2, 1);
-    ASSERT_NE(image.GetBitmap(), nullptr);
+    ASSERT_NE(Internal(image).GetBitmap(), nullptr);
     int changes = 0;
     image.OnChange = [&](TObject* sender) {
         EXPECT_EQ(sender, &image);
@@ -129,23 +129,23 @@ TEST(Palettes, SetPaletteOfTheImageDropsItsBitmapAndTellsListeners) {
     image.PaletteModified = false;
     platform::HPALETTE palette = platform::CreatePalette(0x300, {{9, 9, 9, 0}});
     image.SetPalette(palette);
-    EXPECT_EQ(image.ImageBitmap(), nullptr);
+    EXPECT_EQ(Internal(image).ImageBitmap(), nullptr);
     EXPECT_TRUE(image.PaletteModified);
     EXPECT_EQ(changes, 1);
     image.SetPalette(palette);  // the same handle: nothing
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(image.GetPalette(), palette);
+    EXPECT_EQ(Internal(image).GetPalette(), palette);
 }
 
 TEST(ImageBitmap, FirstFrameCoveringTheScreenIsCopied) {
     TGIFImage image;
     SetScreen(image, 2, 2, {RGB(10, 20, 30), RGB(40, 50, 60)});
     TGIFSubImage* frame = AddFrame(image, 0, 0, 2, 2, {}, {0, 1, 1, 0});
-    TBitmap* bitmap = image.GetBitmap();
+    TBitmap* bitmap = Internal(image).GetBitmap();
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_NE(bitmap, frame->RenderedBitmap());
-    EXPECT_EQ(bitmap->Pixels().Pixels(), frame->RenderedBitmap()->Pixels().Pixels());
-    EXPECT_EQ(image.GetBitmap(), bitmap);
+    EXPECT_NE(bitmap, Internal(*frame).RenderedBitmap());
+    EXPECT_EQ(bitmap->Pixels().Pixels(), Internal(*frame).RenderedBitmap()->Pixels().Pixels());
+    EXPECT_EQ(Internal(image).GetBitmap(), bitmap);
 }
 
 TEST(ImageBitmap, SmallerFirstFrameIsDrawnAtItsPlaceOnTheScreen) {
@@ -153,7 +153,7 @@ TEST(ImageBitmap, SmallerFirstFrameIsDrawnAtItsPlaceOnTheScreen) {
     SetScreen(image, 4, 3, {RGB(10, 20, 30), RGB(40, 50, 60)});
     AddFrame(image, 1, 1, 2, 1, {}, {1, 0});
     AddFrame(image, 0, 0, 4, 3);  // later frames are never composed here
-    TBitmap* bitmap = image.GetBitmap();
+    TBitmap* bitmap = Internal(image).GetBitmap();
     ASSERT_EQ(bitmap->Width(), 4);
     ASSERT_EQ(bitmap->Height(), 3);
     EXPECT_EQ(bitmap->Pixels().Pixel(1, 1), RGB(40, 50, 60));
@@ -169,31 +169,31 @@ TEST(ImageBitmap, SmallerFirstFrameIsDrawnAtItsPlaceOnTheScreen) {
 
 TEST(ImageBitmap, NewBitmapIsTheScreenSizedSurfaceAndNoFramesGiveNone) {
     TGIFImage empty;
-    EXPECT_EQ(empty.GetBitmap(), nullptr);
+    EXPECT_EQ(Internal(empty).GetBitmap(), nullptr);
     TGIFImage image;
     SetScreen(image, 5, 4, {RGB(1, 2, 3)});
     AddFrame(image, 0, 0, 1, 1);
-    TBitmap* bitmap = image.NewBitmap();
+    TBitmap* bitmap = Internal(image).NewBitmap();
     EXPECT_EQ(bitmap->Width(), 5);
     EXPECT_EQ(bitmap->Height(), 4);
-    EXPECT_EQ(image.NewBitmap(), bitmap);
-    EXPECT_EQ(image.GetBitmap(), bitmap);
-    image.FreeBitmap();
-    EXPECT_EQ(image.ImageBitmap(), nullptr);
+    EXPECT_EQ(Internal(image).NewBitmap(), bitmap);
+    EXPECT_EQ(Internal(image).GetBitmap(), bitmap);
+    Internal(image).FreeBitmap();
+    EXPECT_EQ(Internal(image).ImageBitmap(), nullptr);
 }
 
 TEST(Pack, DropsRenderingAndMovesALoneFramesTableIntoTheImage) {
     TGIFImage image;
     SetScreen(image, 2, 1);
     TGIFSubImage* frame = AddFrame(image, 0, 0, 2, 1, {RGB(1, 1, 1), RGB(2, 2, 2)}, {0, 1}, 1);
-    image.GetBitmap();
-    ASSERT_TRUE(frame->HasMask());
-    const TBitmap* mask = frame->TransparencyMask();
-    image.Pack();
-    EXPECT_EQ(image.ImageBitmap(), nullptr);
-    EXPECT_FALSE(frame->GetHasBitmap());
-    EXPECT_EQ(frame->FramePalette(), nullptr);
-    EXPECT_EQ(frame->TransparencyMask(), mask);  // masks stay
+    Internal(image).GetBitmap();
+    ASSERT_TRUE(Internal(*frame).HasMask());
+    const TBitmap* mask = Internal(*frame).TransparencyMask();
+    Internal(image).Pack();
+    EXPECT_EQ(Internal(image).ImageBitmap(), nullptr);
+    EXPECT_FALSE(Internal(*frame).GetHasBitmap());
+    EXPECT_EQ(Internal(*frame).FramePalette(), nullptr);
+    EXPECT_EQ(Internal(*frame).TransparencyMask(), mask);  // masks stay
     EXPECT_EQ(image.ColorMap().Count(), 2);
     EXPECT_EQ(frame->ColorMap().Count(), 0);
     EXPECT_EQ(frame->GetBitmap()->Pixels().Pixel(1, 0), RGB(2, 2, 2));
@@ -204,44 +204,44 @@ TEST(Pack, KeepsLocalTablesOfSeveralFrames) {
     SetScreen(image, 1, 1);
     TGIFSubImage* a = AddFrame(image, 0, 0, 1, 1, {RGB(1, 1, 1)});
     AddFrame(image, 0, 0, 1, 1, {RGB(2, 2, 2)});
-    image.Pack();
+    Internal(image).Pack();
     EXPECT_EQ(image.ColorMap().Count(), 0);
     EXPECT_EQ(a->ColorMap().Count(), 1);
 }
 
 TEST(Transparency, AnyFrameWithTheFlagMakesTheImageTransparent) {
     TGIFImage image;
-    EXPECT_FALSE(image.GetIsTransparent());
+    EXPECT_FALSE(Internal(image).GetIsTransparent());
     SetScreen(image, 1, 1, {RGB(1, 1, 1), RGB(2, 2, 2)});
     AddFrame(image, 0, 0, 1, 1, {}, {}, -1, true);
-    EXPECT_FALSE(image.GetIsTransparent());
+    EXPECT_FALSE(Internal(image).GetIsTransparent());
     AddFrame(image, 0, 0, 1, 1, {}, {}, 1);
-    EXPECT_TRUE(image.GetIsTransparent());
+    EXPECT_TRUE(Internal(image).GetIsTransparent());
 }
 
 TEST(PixelAccess, CoordinatesAndIndicesAreChecked) {
     TGIFImage image;
     SetScreen(image, 3, 2, {RGB(1, 1, 1), RGB(2, 2, 2)});
     TGIFSubImage* frame = AddFrame(image, 0, 0, 3, 2, {}, {0, 1, 0, 1, 1, 0});
-    EXPECT_EQ(frame->GetPixel(1, 0), 1);
-    EXPECT_EQ(frame->GetScanline(1), frame->PixelData() + 3);
+    EXPECT_EQ(Internal(*frame).GetPixel(1, 0), 1);
+    EXPECT_EQ(Internal(*frame).GetScanline(1), frame->PixelData() + 3);
     TBitmap* bitmap = frame->GetBitmap();
-    frame->SetPixel(2, 1, 1);
-    EXPECT_EQ(frame->GetPixel(2, 1), 1);
-    EXPECT_EQ(frame->RenderedBitmap(), bitmap);  // not dropped
+    Internal(*frame).SetPixel(2, 1, 1);
+    EXPECT_EQ(Internal(*frame).GetPixel(2, 1), 1);
+    EXPECT_EQ(Internal(*frame).RenderedBitmap(), bitmap);  // not dropped
     const std::string coords = "Invalid pixel coordinates";
-    EXPECT_EQ(MessageOf([&] { frame->GetPixel(3, 0); }), coords);
-    EXPECT_EQ(MessageOf([&] { frame->GetPixel(-1, 0); }), coords);
-    EXPECT_EQ(MessageOf([&] { frame->GetPixel(0, 2); }), coords);
-    EXPECT_EQ(MessageOf([&] { frame->GetScanline(-1); }), coords);
-    EXPECT_EQ(MessageOf([&] { frame->SetPixel(0, 5, 0); }), coords);
-    EXPECT_EQ(MessageOf([&] { frame->SetPixel(0, 0, 2); }), "Invalid color index");
+    EXPECT_EQ(MessageOf([&] { Internal(*frame).GetPixel(3, 0); }), coords);
+    EXPECT_EQ(MessageOf([&] { Internal(*frame).GetPixel(-1, 0); }), coords);
+    EXPECT_EQ(MessageOf([&] { Internal(*frame).GetPixel(0, 2); }), coords);
+    EXPECT_EQ(MessageOf([&] { Internal(*frame).GetScanline(-1); }), coords);
+    EXPECT_EQ(MessageOf([&] { Internal(*frame).SetPixel(0, 5, 0); }), coords);
+    EXPECT_EQ(MessageOf([&] { Internal(*frame).SetPixel(0, 0, 2); }), "Invalid color index");
     TGIFSubImage* empty = AddFrame(image, 0, 0, 3, 0);
-    EXPECT_EQ(MessageOf([&] { empty->NeedImage(); }), "Image is empty");
+    EXPECT_EQ(MessageOf([&] { Internal(*empty).NeedImage(); }), "Image is empty");
     TGIFImage noColours;
     SetScreen(noColours, 1, 1);
     TGIFSubImage* bare = AddFrame(noColours, 0, 0, 1, 1);
-    EXPECT_EQ(MessageOf([&] { bare->SetPixel(0, 0, 0); }), "Invalid color index");
+    EXPECT_EQ(MessageOf([&] { Internal(*bare).SetPixel(0, 0, 0); }), "Invalid color index");
 }
 
 }  // namespace

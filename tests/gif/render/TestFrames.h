@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "gif/GIFImage.h"
+#include "gif/GIFModel.h"
 
 namespace testframes {
 
 inline void SetScreen(gif::TGIFImage& image, int width, int height,
                       std::initializer_list<platform::TColor> globalColors = {}) {
-    image.Header().Descriptor().ScreenWidth = static_cast<std::uint16_t>(width);
-    image.Header().Descriptor().ScreenHeight = static_cast<std::uint16_t>(height);
-    for (platform::TColor c : globalColors) image.ColorMap().Add(c);
+    Internal(image).Header().Descriptor().ScreenWidth = static_cast<std::uint16_t>(width);
+    Internal(image).Header().Descriptor().ScreenHeight = static_cast<std::uint16_t>(height);
+    for (platform::TColor c : globalColors) Internal(image.ColorMap()).Add(c);
 }
 
 // A frame at (left, top) of width x height; pixels, when given, are width x
@@ -27,14 +28,14 @@ inline gif::TGIFSubImage* AddFrame(gif::TGIFImage& image, int left, int top, int
                                    std::vector<platform::TColor> localColors = {},
                                    std::vector<std::uint8_t> pixels = {}, int transparentIndex = -1,
                                    bool controlExtension = false) {
-    auto* frame = new gif::TGIFSubImage(&image);
-    image.Images().Add(frame);
-    frame->DoSetBounds(left, top, width, height);
-    for (platform::TColor c : localColors) frame->ColorMap().Add(c);
+    auto* frame = gif::TInternal<gif::TGIFSubImage>::NewFrame(&image);
+    Internal(image.Images()).Add(frame);
+    Internal(*frame).DoSetBounds(left, top, width, height);
+    for (platform::TColor c : localColors) Internal(frame->ColorMap()).Add(c);
     if (!pixels.empty()) std::copy(pixels.begin(), pixels.end(), frame->PixelData());
     if (transparentIndex >= 0 || controlExtension) {
         auto* control = new gif::TGIFGraphicControlExtension(frame);
-        frame->Extensions().Add(control);
+        Internal(frame->Extensions()).Add(control);
         if (transparentIndex >= 0) {
             control->SetTransparentColorIndex(transparentIndex);
             control->SetTransparent(true);

@@ -323,6 +323,22 @@ TEST(Placement, CentredOnTheWholeDesktopAndNeverLeftOrAboveIt) {
     for (const Case& c : cases) EXPECT_EQ(DesktopCenterPosition(c.desktop, c.w, c.h), c.want);
 }
 
+TEST(Placement, CentredOverAnotherWindowAndKeptOnTheDesktop) {
+    const TRect desktop{0, 0, 1920, 1080};
+    struct Case {
+        TRect area;
+        int w, h;
+        TPoint want;
+    } cases[] = {
+        {Bounds(600, 434, 719, 211), 300, 100, {809, 489}},
+        {Bounds(600, 434, 719, 211), 1000, 400, {460, 340}},  // larger than the window it is over
+        {Bounds(1700, 900, 719, 211), 300, 100, {1620, 955}},  // pushed back from the right
+        {Bounds(-500, -200, 719, 211), 300, 100, {0, 0}},
+        {Bounds(0, 0, 719, 211), 2000, 1200, {0, 0}},         // larger than the desktop
+    };
+    for (const Case& c : cases) EXPECT_EQ(CenteredOver(c.area, desktop, c.w, c.h), c.want);
+}
+
 TEST(Placement, DensityScalingUsesTheMeasuredTextHeight) {
     TCanvas measure;
     measure.Font().SetName("MS Sans Serif");
@@ -382,6 +398,24 @@ TEST_F(WindowTest, ShowingCentresTheWindowWithItsFrameOnce) {
     framed->SetBounds(10, 10, 713, 182);  // the user moved it
     framed->Show();
     EXPECT_EQ(window->position, (TPoint{10, 10}));
+}
+
+TEST_F(WindowTest, ASecondFormIsCentredOverTheMainForm) {
+    TForm* main = nullptr;
+    Application.CreateForm(main);
+    main->SetBounds(100, 200, 400, 300);
+    auto* second = new TForm(&Application);
+    second->SetClientSize(200, 100);
+    second->Position = TPosition::poMainFormCenter;
+    // While the main form is hidden: the desktop's centre.
+    second->Show();
+    EXPECT_EQ(second->Window()->Position(), (TPoint{(1920 - 200) / 2, (1080 - 100) / 2}));
+    auto* third = new TForm(&Application);
+    third->SetClientSize(200, 100);
+    third->Position = TPosition::poMainFormCenter;
+    main->Show();
+    third->Show();
+    EXPECT_EQ(third->Window()->Position(), (TPoint{200, 300}));
 }
 
 }  // namespace

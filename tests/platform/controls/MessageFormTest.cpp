@@ -54,6 +54,15 @@ TEST_F(MessageFormTest, LongTextBreaksBetweenWordsAndLinesAtNewLines) {
     EXPECT_TRUE(box.ClientRect().Contains({box.ButtonRect().Right - 1, box.ButtonRect().Bottom - 1}));
 }
 
+// Caption and text are taken as UTF-8, as every caller writes them: the
+// window's title and the lines read as given, Cyrillic and Greek alike.
+TEST_F(MessageFormTest, TitleAndTextReadAsGiven) {
+    TMessageForm box("Клавиши", "Это Ξ, ξ — ещё раз", TMessageBoxIcon::mbiInformation);
+    EXPECT_EQ(static_cast<THeadlessWindow*>(box.Window())->title, "Клавиши");
+    ASSERT_EQ(box.Lines().size(), 1u);
+    EXPECT_EQ(box.Lines()[0], "Это Ξ, ξ — ещё раз");
+}
+
 // Clicks on the owner while the box is up are dropped; the keys and the
 // button close it.
 TEST_F(MessageFormTest, IsModalAndClosesOnReturnEscapeSpaceOrOk) {

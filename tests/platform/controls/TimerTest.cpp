@@ -1,10 +1,13 @@
 // Timers on the message loop, in virtual time: one fires once its interval
 // has passed and again a full interval later, a disabled or destroyed one
 // never, one enabled anew starts a full interval, and the loop waits for a
-// timer in real time when no input comes.
+// timer in real time when no input comes, and no longer than for the input
+// that comes first: a distant timer keeps an idle loop asleep, not polling.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/HeadlessBackend.h"
@@ -90,6 +93,30 @@ TEST_F(Timers, TheLoopWaitsForADueTimerWhenNoInputComes) {
     timer.SetEnabled(true);
     for (int n = 0; n < 1000 && fired.empty(); ++n) Application.HandleMessage();
     EXPECT_EQ(fired.size(), 1u);
+}
+
+TEST_F(Timers, InputEndsTheLoopsWaitForADistantTimer) {
+    SetTimeSource(nullptr);
+    TTimer timer(nullptr);
+    timer.SetInterval(600'000);
+    timer.OnTimer = [&](TObject*) { fired.push_back(1); };
+    timer.SetEnabled(true);
+    TForm* form = nullptr;
+    Application.CreateForm(form);
+    int keys = 0;
+    form->OnKeyDown = [&](TObject*, const TKeyPress&) { ++keys; };
+    auto& backend = static_cast<THeadlessBackend&>(*Backend());
+    std::thread typist([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        backend.PostEvent({.kind = TEventKind::evKeyDown, .window = form->Window()->Id(), .key = vkF1});
+    });
+    const auto start = std::chrono::steady_clock::now();
+    Application.HandleMessage();  // one message: the key, once it comes
+    typist.join();
+    EXPECT_EQ(keys, 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+    EXPECT_TRUE(fired.empty());
+    Application.DestroyForms();
 }
 
 }  // namespace

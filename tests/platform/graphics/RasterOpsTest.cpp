@@ -191,4 +191,22 @@ TEST(RasterOps, CopiesStayInsideTheClipRectangleAndTheOrigin) {
     EXPECT_FALSE(StretchBlt(&part, 0, 0, 0, 3, &src->Canvas(), 0, 0, 4, 4, SRCCOPY));
 }
 
+// Not a raster operation, but a canvas's own drawing: a pen of width 3 is a
+// square of three pixels around every point of the line, clipped.
+TEST(CanvasLines, AWidePenCoversItsWidthAroundTheLine) {
+    auto b = Filled(12, 8, clWhite);
+    TCanvas& c = b->Canvas();
+    c.Pen = TPen{clBlack, 3};
+    c.MoveTo(1, 0);
+    c.LineTo(10, 0);
+    c.Pen.Width = 1;
+    c.MoveTo(1, 5);
+    c.LineTo(10, 5);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool wide = y <= 1 && x >= 0 && x <= 10, thin = y == 5 && x >= 1 && x <= 9;
+            EXPECT_EQ(b->Pixels().Pixel(x, y), wide || thin ? clBlack : clWhite) << x << "," << y;
+        }
+}
+
 }  // namespace
