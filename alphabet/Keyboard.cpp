@@ -2,7 +2,8 @@
 // place; or a command: the focus frame, the function keys, Escape, and the
 // writing mode's keys. A letter's press and click are Unit1.cpp's, as the
 // buttons' are. The frame goes round every button of the window: the letters,
-// the round buttons, the pencil and the panel.
+// the round buttons, the chart, the book, the pencil, the review's button and
+// the panel.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "letters/LetterKeys.h"
@@ -37,7 +38,7 @@ std::vector<TControl*> TForm1::FocusOrder() const {
     std::vector<TControl*> order(LetterImages.begin(), LetterImages.end());
     // Below the letters, row by row: each button at its left, then the one at its right.
     for (TControl* c : {static_cast<TControl*>(ListenButton), static_cast<TControl*>(ProgressButton),
-                        static_cast<TControl*>(WatchButton), static_cast<TControl*>(WriteButton),
+                        static_cast<TControl*>(ReadingButton), static_cast<TControl*>(WatchButton), static_cast<TControl*>(WriteButton),
                         static_cast<TControl*>(ReviewButton), static_cast<TControl*>(GifImage)})
         if (c != nullptr) order.push_back(c);
     return order;

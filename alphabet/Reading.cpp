@@ -1,8 +1,9 @@
-// Reading from the alphabet window: the button "Чтение" (a book, in the room
-// left between the practice control's first button and the name label's
-// area, which stays as described) and F7 (Keyboard.cpp) open the reading
-// window on this window's practice session. Nothing of reading is read before.
+// Reading from the alphabet window: the button "Чтение" (a book, beside the
+// chart above the score, in the pen button's column) and F7 (Keyboard.cpp)
+// open the reading window on this window's practice session. Nothing of
+// reading is read before.
 #include "alphabet/ReadingWindow.h"
+#include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "platform/controls/Application.h"
 #include "platform/core/Trace.h"
@@ -13,10 +14,10 @@ using namespace platform;
 
 namespace {
 
-// Right of the practice control's first button, above the pen and the score,
-// left of the area below the letters that holds the name (from x 150); in
-// the description's pixels.
-constexpr TRect kReadingButton{121, 108, 121 + 28, 108 + 22};
+// The right half of the room above the score (from 131) in the pen button's
+// column, the chart having the left: up to the name label's area (from x
+// 150), which stays the label's alone; in the description's pixels.
+constexpr TRect kReadingButton{136, 107, 136 + 14, 107 + 22};
 
 }  // namespace
 
@@ -26,6 +27,7 @@ void TForm1::CreateReadingButton() {
     ReadingButton->SetBounds(kReadingButton.Left, kReadingButton.Top, kReadingButton.Width(), kReadingButton.Height());
     ReadingButton->Name = "ReadingButton";
     ReadingButton->OnClick = [this](TObject*) { OpenReading(); };
+    ReadingButton->Hint = ReadingHint;
 }
 
 void TForm1::OpenReading() {

@@ -198,7 +198,7 @@ void TBookButton::Paint(TCanvas& canvas) {
     // Two pages open at the spine, drawn in the button's size: each page a
     // white sheet with a dark edge, lower at the spine, and lines of text.
     const TRect r = ClientRect();
-    const int w = std::min(r.Width() * 3 / 4, r.Height() * 3 / 2) / 2 * 2, h = w * 2 / 3;
+    const int w = std::min(r.Width() * 3 / 4, r.Height() * 3 / 2) / 2 * 2, h = std::min(r.Height() * 2 / 3, w * 4 / 5);
     const int left = (r.Width() - w) / 2, top = (r.Height() - h) / 2, spine = left + w / 2;
     for (int side : {-1, 1}) {
         for (int k = 0; k < w / 2; ++k) {

@@ -39,6 +39,8 @@ std::string DueText(int due);
 extern const std::string ProgressCaption;
 extern const std::string RecallHeading;
 extern const std::string SkillRowNames[3];
+extern const std::string UnitsHeading;
+extern const std::string ReadingRowNames[4];
 extern const std::string ComingHeading;
 extern const std::string TodayName;
 extern const std::string PastHeading;

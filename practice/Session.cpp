@@ -13,8 +13,7 @@ namespace chr = std::chrono;
 TGrade GradeOfMark(int mark) { return mark >= 5 ? TGrade::grGood : mark == 4 ? TGrade::grHard : TGrade::grAgain; }
 
 TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice)
-    : clock_(WallClock()), notice_(std::move(notice)), store_(std::move(folder), clock_, notice_), drawer_(seed),
-      readingSeed_(seed) {
+    : clock_(WallClock()), store_(std::move(folder), clock_, std::move(notice)), drawer_(seed), readingSeed_(seed) {
     DeriveBoxes(TSkill::skListen);
 }
 
@@ -126,8 +125,8 @@ chr::milliseconds TPracticeSession::UntilDueChange(const TSkillLetters& askable)
     return NextQueueChange(store_.States(), now, askable) - now;
 }
 
-TProgressFigures TPracticeSession::Figures() const {
-    return ProgressFigures(store_.States(), store_.Scheduler(), store_.Log(), clock_.Now());
+TProgressFigures TPracticeSession::Figures() {
+    return ProgressFigures(store_.States(), store_.Scheduler(), store_.Log(), clock_.Now(), &ReadingContent());
 }
 
 void TPracticeSession::Refresh() { store_.Refresh(); }

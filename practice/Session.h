@@ -129,8 +129,9 @@ public:
     int DueCount(const TSkillLetters& askable) const;
     // When that count next grows by itself (ReviewQueue.h), from now.
     std::chrono::milliseconds UntilDueChange(const TSkillLetters& askable) const;
-    // The progress window's numbers, now.
-    TProgressFigures Figures() const;
+    // The progress window's numbers, now, the reading units' among them (the
+    // reading tables read for them, if not before).
+    TProgressFigures Figures();
     // Takes in what other programs saved meanwhile; saves what waits.
     void Refresh();
 
@@ -138,7 +139,7 @@ public:
     // The one place an answer's review reaches the review log.
     void RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took);
     // The reading tables, read at their first use (ReadingContent.h); their
-    // damaged rows go to the notice. A test may give its own first.
+    // damaged rows go to standard error. A test may give its own first.
     const TReadingContent& ReadingContent();
     void SetReadingContent(TReadingContent content);
     // Ends the reading round running and starts one of the kind, its words
@@ -160,7 +161,6 @@ private:
     void DeriveBoxes(TSkill skill);
 
     const TWallClock& clock_;
-    TNotice notice_;  // the store's, and the reading tables' damaged rows
     TReviewStore store_;
     TLetterBoxes boxes_;
     TQuestionDrawer drawer_;

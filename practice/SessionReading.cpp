@@ -2,6 +2,8 @@
 // review of every answer of it in the log.
 #include "practice/Session.h"
 
+#include <cstdio>
+
 namespace practice {
 
 void TPracticeSession::RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took) {
@@ -11,8 +13,8 @@ void TPracticeSession::RecordReview(std::string_view item, TGrade grade, std::ch
 const TReadingContent& TPracticeSession::ReadingContent() {
     if (!content_) {
         content_ = std::make_unique<TReadingContent>(TReadingContent::Load());
-        for (const std::string& problem : content_->Problems())
-            if (notice_) notice_("lirvane: " + problem);
+        // Not the progress's notices: the reading window tells them itself.
+        for (const std::string& problem : content_->Problems()) std::fprintf(stderr, "lirvane: %s\n", problem.c_str());
     }
     return *content_;
 }

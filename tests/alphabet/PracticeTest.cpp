@@ -291,12 +291,12 @@ TEST_F(Practice, ABeginnerIsInvitedUnderTheNameUntilTheFirstLetter) {
     EXPECT_EQ(Line(), "");
 }
 
-// The pointer resting on a round button, the pencil or the chart says what
-// it does and its key.
+// The pointer resting on a round button, the pencil, the chart or the book
+// says what it does and its key.
 TEST_F(Practice, TheRoundButtonsAndThePencilSayWhatTheyDo) {
     const std::pair<TControl*, const char*> buttons[] = {{form->ListenButton, "F2"}, {form->WatchButton, "F3"},
                                                          {form->WriteButton, "F4"},  {form->ReviewButton, "F8"},
-                                                         {form->ProgressButton, "F9"}};
+                                                         {form->ProgressButton, "F9"}, {form->ReadingButton, "F7"}};
     for (const auto& [button, key] : buttons) {
         const TPoint o = button->WindowOrigin();
         Post(TEventKind::evMouseMove, Plus(o, button->Width() / 2, button->Height() / 2));

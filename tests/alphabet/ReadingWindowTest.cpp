@@ -6,11 +6,14 @@
 // twice the density; damaged tables told in the window, which still works.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "alphabet/ProgressWindow.h"
 #include "alphabet/ReadingTexts.h"
 #include "alphabet/ReadingWindow.h"
+#include "alphabet/RecallColour.h"
 #include "letters/AnimationFiles.h"
 #include "platform/core/TimeSource.h"
 #include "practice/GreekSpelling.h"
@@ -27,8 +30,8 @@ namespace {
 
 const fs::path kReading = fs::path(LIRVANE_SOURCE_DIR) / "assets" / "reading";
 constexpr TKeyCode vkF7 = vkF1 + 6;
-// The book button on the alphabet window: (121, 108), 28 x 22.
-constexpr TPoint kBookButton{121 + 14, 108 + 11};
+// The book button on the alphabet window: (136, 107), 14 x 22.
+constexpr TPoint kBookButton{136 + 7, 107 + 11};
 
 class ReadingWindow : public AlphabetWindow {
 protected:
@@ -182,7 +185,8 @@ TEST_F(ReadingWindow, AHearRoundByKeysShowsSpeaksAndReviewsEachAnswer) {
     EXPECT_EQ(ReadingForm->RoundButtons[0]->Caption(), alphabet::StopReadingCaption);
 
     // 1: right at once, by its digit.
-    std::string word = Question().Word->Word;
+    const practice::TReadingWord& first = *Question().Word;
+    std::string word = first.Word;
     EXPECT_EQ(HeardWords(), std::vector<std::string>{word});
     EXPECT_EQ(Question().Choices.size(), 4u);
     for (int k = 0; k < 4; ++k) EXPECT_TRUE(ReadingForm->Choices[k]->Visible());
@@ -220,6 +224,30 @@ TEST_F(ReadingWindow, AHearRoundByKeysShowsSpeaksAndReviewsEachAnswer) {
     EXPECT_TRUE(ReadingForm->Table->Visible());
     EXPECT_EQ(ReadingForm->Focused(), ReadingForm->RoundButtons[0]);
     EXPECT_EQ(ReadingForm->RoundButtons[0]->Caption(), alphabet::RoundCaption(TReadingKind::rkHear));
+
+    // F9: the progress window's units between the letters and the days, the
+    // first word's heard in colour, none typed.
+    Key(*form, vkF1 + 8);
+    const alphabet::TProgressWindow* progress = form->ProgressWindow;
+    ASSERT_NE(progress, nullptr);
+    const auto& units = progress->Figures().units;
+    ASSERT_EQ(static_cast<int>(units.size()), ReadingForm->Table->RowCount());
+    const TRect lastUnit = progress->UnitCellRect(static_cast<int>(units.size()) - 1, TReadingKind::rkType);
+    EXPECT_LE(lastUnit.Right, progress->ClientWidth());
+    EXPECT_GT(progress->UnitCellRect(0, TReadingKind::rkHear).Top,
+              progress->CellRect(0, practice::TSkill::skWrite).Bottom);
+    EXPECT_LT(lastUnit.Bottom, progress->ComingColumn(0).Top);
+    ASSERT_FALSE(first.Units.empty());
+    const auto at = std::find_if(units.begin(), units.end(), [&](const auto& c) { return c.id == first.Units[0]; });
+    ASSERT_NE(at, units.end());
+    const int unit = static_cast<int>(at - units.begin());
+    const auto inside = [&](TReadingKind kind) {
+        const TRect r = progress->UnitCellRect(unit, kind);
+        return progress->BackBuffer().Pixel(r.Left + 2, r.Top + 2);
+    };
+    ASSERT_TRUE(at->kinds[0].asked);
+    EXPECT_EQ(inside(TReadingKind::rkHear), alphabet::RecallColour(at->kinds[0].recall));
+    EXPECT_EQ(inside(TReadingKind::rkType), clWhite);
 }
 
 TEST_F(ReadingWindow, EachKindOfRoundIsPlayedToItsEndByKeys) {
