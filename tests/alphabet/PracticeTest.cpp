@@ -253,7 +253,7 @@ TEST_F(Practice, TheQuestionIsAskedAgainByF5AClickAndSpaceOnThePanel) {
     Post(TEventKind::evMouseUp, Plus(kPanel, 50, 50));
     HandleQueued();
     EXPECT_EQ(HeardLetter(), q);
-    for (int i = 0; i < 30; ++i) PressKey(vkTab);  // the panel is last in Tab's order
+    for (std::size_t i = 0; i < form->FocusOrder().size(); ++i) PressKey(vkTab);  // the panel is last in Tab's order
     PressKey(vkSpace);
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(form->GifImage->Picture().Graphic(), before) << "not the animation of before";
