@@ -11,14 +11,6 @@ namespace alphabet {
 using platform::Format;
 using platform::Translate;
 
-const std::string& TText::Get() const {
-    if (!made_) {
-        text_ = Translate(source_);
-        made_ = true;
-    }
-    return text_;
-}
-
 std::string CodePageCaption(const char* source, platform::TFont& font) {
     if (platform::SourceLanguage()) return platform::Utf8ToWin1251(source);
     const std::string shown = Translate(source);
@@ -37,7 +29,7 @@ const TText KeysHelpText{N_(
     "(A B G D E Z H U I K L M N J O P R S T Y F X C V, сигма ещё и W), сама греческая буква, "
     "строчная или заглавная, или щелчок по ней левой кнопкой мыши.\n"
     "Tab, Shift+Tab: рамка по кнопкам окна слева направо, сверху вниз: буквы, «Слушай и найди», "
-    "кнопка с графиком, «Смотри и найди», карандаш, «К повторению», панель. Стрелки: рамка по "
+    "кнопка с графиком, кнопка с книгой, «Смотри и найди», карандаш, «К повторению», панель. Стрелки: рамка по "
     "буквам. Пробел, Enter: нажать кнопку в рамке.\n"
     "F5, щелчок по панели «Написание» или Пробел на ней: написать букву ещё раз; в упражнении: "
     "повторить вопрос; на листе: показать, как она пишется.\n"
@@ -55,6 +47,8 @@ const TText KeysHelpText{N_(
     "Esc или F4: выйти с листа.\n"
     "Черты после проверки: зелёная — верно, оранжевая — не по порядку, лиловая — не в ту сторону, "
     "красная — не та форма или лишняя; поверх неверных — как надо, со стрелкой и номером.\n"
+    "F7 или кнопка с книгой: окно «Чтение»: сочетания букв, ударение и слова: послушать, прочитать, "
+    "найти ударение, написать.\n"
     "F1: эта подсказка.")};
 
 const TText ListenCaption{N_("Слушай и найди")};
@@ -65,6 +59,7 @@ const TText WatchHint{N_("F3: букву напишут — найди её")};
 const TText WriteHint{N_("F4: напиши показанную букву сам")};
 const TText ReviewHint{N_("F8: повтори то, что пора повторить")};
 const TText ProgressHint{N_("F9: как идут дела")};
+const TText ReadingHint{N_("F7: окно «Чтение»: сочетания букв, ударение, слова")};
 const TText QuestionLabel{N_("?")};
 
 std::string MarkText(int mark, int letter, bool formsInOrder) {
@@ -137,6 +132,9 @@ std::string DueText(int due) { return Format(Translate("К повторению:
 const TText ProgressCaption{N_("Прогресс")};
 const TText RecallHeading{N_("Что помнится сегодня: вероятность вспомнить, %")};
 const TText SkillRowNames[3] = {TText{N_("Слушай")}, TText{N_("Смотри")}, TText{N_("Пиши")}};
+const TText UnitsHeading{N_("Чтение: сочетания и правила; у слов — в среднем по словам с ними, %")};
+const TText ReadingRowNames[4] = {TText{N_("Слушай")}, TText{N_("Прочитай")}, TText{N_("Ударение")},
+                                  TText{N_("Напиши")}};
 const TText ComingHeading{N_("К повторению в ближайшие 14 дней")};
 const TText TodayName{N_("сегодня")};
 const TText PastHeading{N_("Ответы за 30 дней")};

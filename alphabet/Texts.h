@@ -3,32 +3,14 @@
 // learner's language (platform/core/Translation.h).
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "alphabet/TranslatedText.h"
 #include "platform/graphics/Font.h"
 
 namespace alphabet {
-
-// A text of the window: its Russian source, translated the first time it is
-// read (so not before the program has started).
-class TText {
-public:
-    explicit TText(const char* source) : source_(source) {}
-    const std::string& Get() const;
-    operator const std::string&() const { return Get(); }
-    operator std::string_view() const { return Get(); }
-    const char* Source() const { return source_; }
-
-private:
-    const char* source_;
-    mutable std::string text_;
-    mutable bool made_ = false;
-};
-inline bool operator==(const std::string& shown, const TText& text) { return shown == text.Get(); }
-inline std::ostream& operator<<(std::ostream& out, const TText& text) { return out << text.Get(); }
 
 // A caption of a control whose font has a code page (the described ones):
 // the source's Windows-1251 bytes as ever; a translation in that code page
@@ -52,6 +34,7 @@ extern const TText WatchHint;
 extern const TText WriteHint;
 extern const TText ReviewHint;
 extern const TText ProgressHint;
+extern const TText ReadingHint;
 // The name label while a question waits for its answer.
 extern const TText QuestionLabel;
 // The mark of a written letter, in the name label: "Оценка: 4"; with the
@@ -69,6 +52,8 @@ std::string DueText(int due);
 extern const TText ProgressCaption;
 extern const TText RecallHeading;
 extern const TText SkillRowNames[3];
+extern const TText UnitsHeading;
+extern const TText ReadingRowNames[4];
 extern const TText ComingHeading;
 extern const TText TodayName;
 extern const TText PastHeading;

@@ -132,6 +132,7 @@ void TForm1::FormCreate(TObject*) {
     CreatePracticeControls();
     CreateWritingControls();
     CreateReviewControls();
+    CreateReadingButton();
 }
 
 const std::string& TForm1::FirstLabel() { return kLabelText; }
