@@ -6,8 +6,10 @@
 #include <new>
 
 #include "platform/backends/SdlBackend.h"
+#include "platform/controls/AccessibleTree.h"
 #include "platform/controls/MessageForm.h"
 #include "platform/controls/Timer.h"
+#include "platform/core/HandOff.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 
@@ -55,6 +57,10 @@ void TApplication::Initialize() {
         if (TBackend* b = Backend()) b->Wake();
     });
     ArrangeTeardown();
+    if (TBackend* b = Backend(); b && !treePublished_) {
+        b->PublishAccessibleTree(&ControlTree());
+        treePublished_ = true;
+    }
 }
 
 void TApplication::SetTitle(std::string_view title) {
@@ -70,6 +76,10 @@ void TApplication::DestroyForms() {
     // The loop is over: its quit message is taken, so waits during teardown
     // wait for real.
     HandOff::TakeQuit();
+    // The reader's questions end before the controls go (and before the
+    // backend: the last teardown runs at exit).
+    if (TBackend* b = Backend(); b && treePublished_) b->PublishAccessibleTree(nullptr);
+    treePublished_ = false;
     mainForm_ = nullptr;
     DestroyComponents();
     terminated_ = false;  // with no form left the application may start anew
@@ -165,9 +175,10 @@ bool TApplication::Dispatch(const TInputEvent& event) {
     } catch (...) {
         HandleException(this);
     }
-    // Workers' requests are run whenever the loop wakes.
+    // Workers' and the reader's requests are run whenever the loop wakes.
     try {
         HandOff::CheckSynchronize();
+        HandOff::CheckBusRequests();
     } catch (...) {
         HandleException(this);
     }
@@ -180,6 +191,7 @@ void TApplication::ProcessMessages() {
     TInputEvent event;
     while (backend->PollEvent(event)) Dispatch(event);
     HandOff::CheckSynchronize();
+    HandOff::CheckBusRequests();
     TTimer::RunDue();
     PaintForms();
 }
@@ -198,8 +210,12 @@ void TApplication::HandleMessage() {
     // A timer is on: wait for input (or a worker's wake) until it is due, and
     // no longer, so that a long timer keeps an idle program asleep.
     TInputEvent event;
-    if (backend->WaitEventFor(event, due)) Dispatch(event);
-    else HandOff::CheckSynchronize();
+    if (backend->WaitEventFor(event, due)) {
+        Dispatch(event);
+    } else {
+        HandOff::CheckSynchronize();
+        HandOff::CheckBusRequests();
+    }
     TTimer::RunDue();
 }
 

@@ -85,6 +85,7 @@ private:
     bool terminated_ = false;
     bool teardownArranged_ = false;
     bool displayFailed_ = false;
+    bool treePublished_ = false;  // the backend publishes the controls' tree
 };
 
 extern TApplication Application;
