@@ -175,14 +175,23 @@ bool TApplication::Dispatch(const TInputEvent& event) {
     } catch (...) {
         HandleException(this);
     }
-    // Workers' and the reader's requests are run whenever the loop wakes.
+    // Workers' requests are run whenever the loop wakes.
     try {
         HandOff::CheckSynchronize();
+    } catch (...) {
+        HandleException(this);
+    }
+    RunBusRequests();
+    return event.kind != TEventKind::evNone;
+}
+
+void TApplication::RunBusRequests() {
+    // A click from the bus fails as a mouse click would: in the error box.
+    try {
         HandOff::CheckBusRequests();
     } catch (...) {
         HandleException(this);
     }
-    return event.kind != TEventKind::evNone;
 }
 
 void TApplication::ProcessMessages() {
@@ -191,7 +200,7 @@ void TApplication::ProcessMessages() {
     TInputEvent event;
     while (backend->PollEvent(event)) Dispatch(event);
     HandOff::CheckSynchronize();
-    HandOff::CheckBusRequests();
+    RunBusRequests();
     TTimer::RunDue();
     PaintForms();
 }
@@ -214,7 +223,7 @@ void TApplication::HandleMessage() {
         Dispatch(event);
     } else {
         HandOff::CheckSynchronize();
-        HandOff::CheckBusRequests();
+        RunBusRequests();
     }
     TTimer::RunDue();
 }

@@ -78,6 +78,8 @@ private:
     void ArrangeTeardown();
     void AdoptForm(TForm* form);
     bool Dispatch(const TInputEvent& event);
+    // The accessibility bus's requests (HandOff::CheckBusRequests).
+    void RunBusRequests();
     void PaintForms();
 
     std::string title_;

@@ -78,7 +78,11 @@ bool RunQueued(THandOffQueue& q, std::deque<THandOffRequest*>& queue) {
         }
         ranAny = true;
         if (request->detached) {
+            // Nobody waits for it: its error goes to the loop, as an input
+            // event's would.
+            const std::exception_ptr error = request->error;
             delete request;
+            if (error) std::rethrow_exception(error);
             continue;
         }
         {

@@ -47,6 +47,7 @@ int TakeQuit();
 // window's code, and a request the engine's waits cannot run must not keep
 // them from sleeping.
 // Runs every bus request waiting now, on the GUI thread. True if any ran.
+// An error of a posted one is raised here.
 bool CheckBusRequests();
 // Runs method on the GUI thread's message loop and waits for it; its
 // exception is raised again here. On the GUI thread it simply runs method.
