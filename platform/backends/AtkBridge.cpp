@@ -213,6 +213,21 @@ AtkStateSet* RefStateSet(AtkObject* object) {
     return set;
 }
 
+// A label's changes are spoken as they come, wherever the focus is: it is
+// marked a live region, as web pages mark theirs.
+AtkAttributeSet* GetAttributes(AtkObject* object) {
+    auto* self = Self(object);
+    if (!Read(self) || self->node->role != TAccessibleRole::arLabel) return nullptr;
+    AtkAttributeSet* set = nullptr;
+    for (const char* name : {"live", "container-live"}) {
+        auto* attribute = static_cast<AtkAttribute*>(g_malloc(sizeof(AtkAttribute)));
+        attribute->name = g_strdup(name);
+        attribute->value = g_strdup("polite");
+        set = g_slist_prepend(set, attribute);
+    }
+    return set;
+}
+
 void Finalize(GObject* object) {
     delete Self(object)->node;
     G_OBJECT_CLASS(lirvane_accessible_parent_class)->finalize(object);
@@ -230,6 +245,7 @@ void lirvane_accessible_class_init(LirvaneAccessibleClass* klass) {
     atk->ref_child = RefChild;
     atk->get_index_in_parent = GetIndexInParent;
     atk->ref_state_set = RefStateSet;
+    atk->get_attributes = GetAttributes;
     G_OBJECT_CLASS(klass)->finalize = Finalize;
 }
 
@@ -461,9 +477,11 @@ bool SessionBusThere() {
 // GLib's and the bridge's complaints (a bus that went away, a reader that
 // asked for something odd) are no business of the learner's terminal.
 void Quiet(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+GLogWriterOutput QuietWriter(GLogLevelFlags, const GLogField*, gsize, gpointer) { return G_LOG_WRITER_HANDLED; }
 
 void Serve(TBridgeState* state) {
     g_log_set_default_handler(Quiet, nullptr);
+    g_log_set_writer_func(QuietWriter, nullptr, nullptr);
     GMainContext* context = g_main_context_default();
     g_main_context_acquire(context);
     ServeRoot();
@@ -508,9 +526,10 @@ TAtkBridge::~TAtkBridge() {
             return G_SOURCE_REMOVE;
         },
         nullptr, nullptr);
-    // A question already on its way waits for the GUI thread: answer it.
+    // A question already on its way waits for the GUI thread: it is refused
+    // (the window is closing), and so is a click not run yet.
     while (!bridge->finished) {
-        HandOff::CheckBusRequests();
+        HandOff::DropBusRequests();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     bridge->thread.join();

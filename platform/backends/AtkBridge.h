@@ -23,7 +23,7 @@ public:
     // D-Bus session, or NO_AT_BRIDGE=1): the program then runs without it,
     // and says nothing.
     static std::unique_ptr<TAtkBridge> Start(TAccessibleTree& tree);
-    // Stops the thread; the questions it asks meanwhile are answered.
+    // Stops the thread; the questions it asks meanwhile are refused.
     ~TAtkBridge();
     TAtkBridge(const TAtkBridge&) = delete;
     TAtkBridge& operator=(const TAtkBridge&) = delete;

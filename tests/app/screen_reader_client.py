@@ -5,8 +5,9 @@ real accessibility bus.
   screen_reader_client.py check WINDOW_ID   the checks (xvfb_screen_reader_test.sh)
   screen_reader_client.py absent            the program is not on the bus
   screen_reader_client.py dump              the tree, one node a line
-  screen_reader_client.py listen SECONDS    every event, counted (the storm's listener)
+  screen_reader_client.py listen STOP_FILE  every event, counted (the storm's listener)
 """
+import os
 import subprocess
 import sys
 import time
@@ -201,8 +202,9 @@ def absent():
     print("not on the bus")
 
 
-def listen(seconds):
-    """Every event of every kind, counted: a reader listening to the storm."""
+def listen(stop_file):
+    """Every event of every kind, its source read, until stop_file exists: a
+    reader listening to the storm. Prints how many came."""
     count = [0]
 
     def counted(event):
@@ -214,8 +216,11 @@ def listen(seconds):
         except Exception:
             pass
     pyatspi.Registry.registerEventListener(counted, "object", "window", "focus")
-    pump(seconds)
+    while not os.path.exists(stop_file):
+        pump(0.2)
     print("events heard: %d" % count[0])
+    if count[0] == 0:
+        fail("no event came")
 
 
 if __name__ == "__main__":
@@ -230,6 +235,6 @@ if __name__ == "__main__":
             fail("the application Lirvane is not on the accessibility bus")
         dump(app)
     elif command == "listen":
-        listen(float(sys.argv[2]))
+        listen(sys.argv[2])
     else:
         fail("unknown command " + command)
