@@ -75,8 +75,9 @@ private:
     TReviewStore& store_;
 };
 
-TReviewStore::TReviewStore(fs::path folder, const TWallClock& clock, TNotice notice)
-    : folder_(std::move(folder)), clock_(clock), notice_(std::move(notice)), inMemory_(folder_.empty()) {
+TReviewStore::TReviewStore(fs::path folder, const TWallClock& clock, TNotice notice, TNotice inform)
+    : folder_(std::move(folder)), clock_(clock), notice_(std::move(notice)), inform_(std::move(inform)),
+      inMemory_(folder_.empty()) {
     if (!notice_) notice_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     if (inMemory_) {
         Notice("lirvane: no data folder (neither XDG_DATA_HOME nor HOME is set); progress is kept only while the "
@@ -228,7 +229,7 @@ void TReviewStore::Migrate(std::string_view text, bool locked) {
             }
             SyncFolder(folder_);
             ReplaceFile(File(), LogHeader() + Lines(starts));
-            Notice("lirvane: the progress file " + File().string() +
+            Inform("lirvane: the progress file " + File().string() +
                    " now keeps every answer (version 2); the old one is kept as " + kept.string());
             Reopen();
             return Synchronize(true);

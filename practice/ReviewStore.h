@@ -65,9 +65,10 @@ public:
 
     // Reads the progress at once (moving a version-1 file on, cleaning up
     // after a crash). folder empty: no folder could be found; progress lives
-    // in memory. Never throws.
+    // in memory. Never throws. notice takes what went wrong; inform, when
+    // given, what went well and needs no answer (a file moved on), else notice.
     explicit TReviewStore(std::filesystem::path folder, const TWallClock& clock = WallClock(),
-                          TNotice notice = nullptr);
+                          TNotice notice = nullptr, TNotice inform = nullptr);
     ~TReviewStore();
     TReviewStore(const TReviewStore&) = delete;
     TReviewStore& operator=(const TReviewStore&) = delete;
@@ -115,10 +116,12 @@ private:
     void Reopen();
     void CleanTemporaries();
     void Notice(const std::string& line) { notice_(line); }
+    void Inform(const std::string& line) { (inform_ ? inform_ : notice_)(line); }
 
     std::filesystem::path folder_;
     const TWallClock& clock_;
     TNotice notice_;
+    TNotice inform_;
     TFsrs fsrs_;
     TMemoryStates states_{fsrs_};
     std::vector<TReview> log_;

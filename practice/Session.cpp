@@ -12,8 +12,9 @@ namespace chr = std::chrono;
 
 TGrade GradeOfMark(int mark) { return mark >= 5 ? TGrade::grGood : mark == 4 ? TGrade::grHard : TGrade::grAgain; }
 
-TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice)
-    : clock_(WallClock()), store_(std::move(folder), clock_, std::move(notice)), drawer_(seed) {
+TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice,
+                                   TNotice inform)
+    : clock_(WallClock()), store_(std::move(folder), clock_, std::move(notice), std::move(inform)), drawer_(seed) {
     DeriveBoxes(TSkill::skListen);
 }
 
@@ -23,7 +24,8 @@ std::unique_ptr<TPracticeSession> TPracticeSession::ForThisUser(TNotice told) {
         std::fprintf(stderr, "%s\n", line.c_str());
         if (told) told(line);
     };
-    return std::make_unique<TPracticeSession>(TReviewStore::DefaultFolder(), seed, notice);
+    const auto inform = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    return std::make_unique<TPracticeSession>(TReviewStore::DefaultFolder(), seed, notice, inform);
 }
 
 void TPracticeSession::DeriveBoxes(TSkill skill) {

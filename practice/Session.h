@@ -78,10 +78,12 @@ public:
     // Reads the review log kept in folder (see TReviewStore: an empty folder
     // keeps it in memory; notice takes its lines for standard error), on the
     // clock in force. The same seed asks the same questions.
-    TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice = nullptr);
+    // inform takes what went well (a file moved on); none: notice takes it too.
+    TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice = nullptr,
+                     TNotice inform = nullptr);
     // The user's own progress ($XDG_DATA_HOME/lirvane), questions seeded
     // from the clock. Every notice goes to standard error, then to told (a
-    // window shows it to the learner).
+    // window shows it to the learner); what went well to standard error alone.
     static std::unique_ptr<TPracticeSession> ForThisUser(TNotice told = nullptr);
 
     // The boxes of the round's skill (of listening when no round runs).

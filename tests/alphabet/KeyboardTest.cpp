@@ -181,10 +181,16 @@ TEST_F(Keyboard, TheFocusFrameWrapsAroundTheRowsAndSpaceAndEnterPressIt) {
 // panel writes the letter again.
 TEST_F(Keyboard, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
     const auto framed = [&] { return form->Focused() < 0 ? nullptr : form->FocusOrder().at(form->Focused()); };
-    // The frame's maroon two pixels out, over the control's corners.
+    // The frame's maroon two pixels out, over the control's corners; the review button sits at the
+    // window's foot, so a corner past the window's edge is clipped away and not looked at.
     const auto frameAround = [&](const TControl& c) {
         const TPoint o = c.WindowOrigin();
-        return Pixel(o.X - 2, o.Y - 2) == clMaroon && Pixel(o.X + c.Width() + 1, o.Y + c.Height() + 1) == clMaroon;
+        const auto maroonAt = [&](int x, int y) {
+            const auto& buffer = form->BackBuffer();
+            if (x < 0 || y < 0 || x >= buffer.Width() || y >= buffer.Height()) return true;
+            return Pixel(x, y) == clMaroon;
+        };
+        return maroonAt(o.X - 2, o.Y - 2) && maroonAt(o.X + c.Width() + 1, o.Y + c.Height() + 1);
     };
     Press(vkTab, ssShift);
     EXPECT_EQ(framed(), form->GifImage) << "backwards from no frame: the last";
@@ -204,12 +210,14 @@ TEST_F(Keyboard, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
     EXPECT_EQ(form->FocusedLetter(), 0);
 
     Click(4);
+    Press(vkTab, ssShift);  // the panel, the review's button, then the pencil
     Press(vkTab, ssShift);
     Press(vkTab, ssShift);
     ASSERT_EQ(framed(), form->WriteButton);
     Press(vkReturn);
     EXPECT_TRUE(form->Writing());
     Press(vkEscape);
+    Press(vkTab);
     Press(vkTab);
     ASSERT_EQ(framed(), form->GifImage);
     const TGraphic* shown = form->GifImage->Picture().Graphic();

@@ -33,8 +33,11 @@ protected:
         // Not a GIF, and GIFs the engine refuses: "watch and find" would ask
         // them and meet the engine's error box.
         for (const char* refused : {"Gifs/8.gif", "Gifs/13.gif", "Gifs/14.gif"}) fs::remove(refused);
+        BeforeShow();
         ShowWindow();
     }
+    // The learner's files as they are before the window opens (it reads them as it comes up).
+    virtual void BeforeShow() {}
     void TearDown() override {
         AlphabetWindow::TearDown();
         practice::SetWallClock(nullptr);
@@ -312,9 +315,15 @@ TEST_F(Practice, TheRoundButtonsAndThePencilSayWhatTheyDo) {
     EXPECT_EQ(form->Tooltip()->Showing(), nullptr) << "a letter has no tooltip";
 }
 
-TEST_F(Practice, ADamagedProgressFileIsToldInOneBoxAndItsGoodLinesKept) {
-    fs::create_directories("data/lirvane");
-    std::ofstream("data/lirvane/progress.txt") << "lirvane-progress 1\nalpha 4\nbeta 9\n";
+class PracticeOnADamagedFile : public Practice {
+protected:
+    void BeforeShow() override {
+        fs::create_directories("data/lirvane");
+        std::ofstream("data/lirvane/progress.txt") << "lirvane-progress 1\nalpha 4\nbeta 9\n";
+    }
+};
+
+TEST_F(PracticeOnADamagedFile, IsToldInOneBoxAndItsGoodLinesKept) {
     PressKey(vkF1 + 1);
     ASSERT_NE(form->Round(), nullptr);
     const auto boxes = NewBoxes();

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Told in the window: F1's box is titled "Клавиши" in both the ICCCM and the
-# UTF-8 name; with a progress file one line of which is bad, the first round
-# shows one box (titled "Файл прогресса") naming the copy set aside, standard error
-# has the same line once, the good line's letter keeps its box in the new
-# file, and no further box comes for the rest of the run.
+# UTF-8 name; with a progress file one line of which is bad, the window shows
+# one box (titled "Файл прогресса") as it comes up, naming the copy set aside;
+# standard error has the same line once, the good line's letter keeps its box
+# (in the file of boxes kept beside the review log as it is moved on), and no
+# further box comes for the rest of the run.
 #
 # Usage: xvfb_told_test.sh LIRVANE_BINARY SOURCE_DIR
 set -euo pipefail
@@ -39,14 +40,15 @@ one_box() {
   wait_for 10 box_gone || fail "the box $title did not close on Return"
 }
 
+one_box "Файл прогресса"
+grep -qx 'alpha 4' "$folder/progress.txt.v1" || fail "alpha's box was not kept: $(cat "$folder/progress.txt.v1")"
+
 sleep 1
 xdotool key --window "$wid" F1
 one_box "Клавиши"
 echo "F1: one box, titled Клавиши in WM_NAME and _NET_WM_NAME"
 
 xdotool key --window "$wid" F2
-one_box "Файл прогресса"
-grep -qx 'alpha 4' "$folder/progress.txt" || fail "alpha's box was not kept: $(cat "$folder/progress.txt")"
 # The rest of the run: answers, a round stopped and another: no box again.
 for key in a b a b; do
   xdotool key --window "$wid" "$key"

@@ -120,9 +120,11 @@ TEST_F(Session, TheUsersSessionTellsItsNoticesOnStandardErrorAndToTheWindow) {
     else unsetenv("XDG_DATA_HOME");
     ASSERT_FALSE(told.empty());
     EXPECT_NE(told[0].find("progress.txt.damaged-"), std::string::npos) << told[0];
-    std::string lines;
-    for (const std::string& line : told) lines += line + "\n";
-    EXPECT_EQ(stderrText, lines);
+    for (const std::string& line : told) {
+        EXPECT_NE(stderrText.find(line + "\n"), std::string::npos) << line;
+        EXPECT_EQ(line.find("now keeps every answer"), std::string::npos) << "a move that went well needs no box";
+    }
+    EXPECT_NE(stderrText.find("now keeps every answer"), std::string::npos) << stderrText;
     EXPECT_GT(session->Recall(0, TSkill::skListen), session->Recall(1, TSkill::skListen));
 }
 
