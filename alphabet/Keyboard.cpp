@@ -2,7 +2,8 @@
 // place; or a command: the focus frame, the function keys, Escape, and the
 // writing mode's keys. A letter's press and click are Unit1.cpp's, as the
 // buttons' are. The frame goes round every button of the window: the letters,
-// the round buttons, the pencil and the panel.
+// the round buttons, the chart, the book, the pencil, the review's button and
+// the panel.
 #include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "letters/LetterKeys.h"
@@ -20,7 +21,7 @@ constexpr int kFocusMargin = 3;
 constexpr int kButtonFocusMargin = 2;
 constexpr int kRowLength = 12;
 constexpr TKeyCode vkF2 = vkF1 + 1, vkF3 = vkF1 + 2, vkF4 = vkF1 + 3, vkF5 = vkF1 + 4, vkF6 = vkF1 + 5;
-constexpr TKeyCode vkF8 = vkF1 + 7, vkF9 = vkF1 + 8;
+constexpr TKeyCode vkF7 = vkF1 + 6, vkF8 = vkF1 + 7, vkF9 = vkF1 + 8;
 
 }  // namespace
 
@@ -37,7 +38,7 @@ std::vector<TControl*> TForm1::FocusOrder() const {
     std::vector<TControl*> order(LetterImages.begin(), LetterImages.end());
     // Below the letters, row by row: each button at its left, then the one at its right.
     for (TControl* c : {static_cast<TControl*>(ListenButton), static_cast<TControl*>(ProgressButton),
-                        static_cast<TControl*>(WatchButton), static_cast<TControl*>(WriteButton),
+                        static_cast<TControl*>(ReadingButton), static_cast<TControl*>(WatchButton), static_cast<TControl*>(WriteButton),
                         static_cast<TControl*>(ReviewButton), static_cast<TControl*>(GifImage)})
         if (c != nullptr) order.push_back(c);
     return order;
@@ -67,6 +68,7 @@ void TForm1::CommandKey(const TKeyPress& key) {
     case vkF2: StartRound(practice::TRoundKind::rkListen); break;
     case vkF3: StartRound(practice::TRoundKind::rkWatch); break;
     case vkF4: StartWriting(); break;
+    case vkF7: OpenReading(); break;
     case vkF8: StartReview(); break;
     case vkF9: ToggleProgress(); break;
     case vkEscape: EndRound(); break;

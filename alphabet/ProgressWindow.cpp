@@ -24,11 +24,16 @@ constexpr int kPlotLeft = 76;  // right of the row names and the axis labels
 constexpr int kLettersHeading = 8, kGridHeader = 28, kGridTop = 48;
 constexpr int kCellPitch = 22, kCellWidth = 20, kRowPitch = 20, kCellHeight = 18;
 constexpr int kLegendTop = 112, kSwatch = 12;
+// The reading units' grid, as wide as the letters' at most.
+constexpr int kUnitsHeading = 136, kUnitsHeader = 156, kUnitsTop = 176, kUnitPitch = 24;
+constexpr int kUnitsRoom = 126;  // what the units' grid moves the plots down by
 // The coming days' bars.
-constexpr int kComingHeading = 136, kComingTop = 170, kComingBase = 232, kComingPitch = 38, kComingBar = 24;
+constexpr int kComingHeading = 136 + kUnitsRoom, kComingTop = 170 + kUnitsRoom, kComingBase = 232 + kUnitsRoom,
+              kComingPitch = 38, kComingBar = 24;
 // The past days' plot.
-constexpr int kPastHeading = 258, kPastTop = 284, kPastBase = 370, kPastPitch = 17, kPastBar = 11;
-constexpr int kPastLegend = 394;
+constexpr int kPastHeading = 258 + kUnitsRoom, kPastTop = 284 + kUnitsRoom, kPastBase = 370 + kUnitsRoom,
+              kPastPitch = 17, kPastBar = 11;
+constexpr int kPastLegend = 394 + kUnitsRoom;
 
 constexpr TKeyCode vkF9 = vkF1 + 8;
 
@@ -63,6 +68,13 @@ TRect TProgressWindow::CellRect(int letter, TSkill skill) const {
     const int row = static_cast<int>(skill);
     return Rect(S(kPlotLeft + letter * kCellPitch), S(kGridTop + row * kRowPitch),
                 S(kPlotLeft + letter * kCellPitch + kCellWidth), S(kGridTop + row * kRowPitch + kCellHeight));
+}
+
+TRect TProgressWindow::UnitCellRect(int unit, practice::TReadingKind kind) const {
+    const int count = std::max<int>(1, static_cast<int>(figures_.units.size()));
+    const int pitch = std::min(kUnitPitch, (DesignWidth - kMargin - kPlotLeft) / count);
+    const int left = kPlotLeft + unit * pitch, top = kUnitsTop + static_cast<int>(kind) * kRowPitch;
+    return Rect(S(left), S(top), S(left + pitch - 2), S(top + kCellHeight));
 }
 
 TRect TProgressWindow::ComingColumn(int day) const {
@@ -131,6 +143,7 @@ std::string TProgressWindow::DayName(int fromToday) const {
 
 void TProgressWindow::PaintWindow(TCanvas& canvas) {
     PaintLetters(canvas);
+    PaintUnits(canvas);
     PaintComing(canvas);
     PaintPast(canvas);
 }
@@ -151,20 +164,8 @@ void TProgressWindow::PaintLetters(TCanvas& canvas) {
         Text(canvas, 8, 0, clBlack);
         canvas.TextOut(S(kMargin), first.Top + (first.Height() - canvas.TextHeight(SkillRowNames[skill])) / 2,
                        SkillRowNames[skill]);
-        for (int letter = 0; letter < LetterCount; ++letter) {
-            const auto& cell = figures_.letters[letter][skill];
-            const TRect r = CellRect(letter, static_cast<TSkill>(skill));
-            const TColor fill = cell.asked ? RecallColour(cell.recall) : kNewCell;
-            canvas.Brush = TBrush{fill, TBrushStyle::bsSolid};
-            canvas.FillRect(r);
-            canvas.Brush.Color = kAxis;
-            canvas.FrameRect(r);
-            if (!cell.asked) continue;
-            const std::string percent = std::to_string(static_cast<int>(cell.recall * 100 + 0.5));
-            Text(canvas, 7, 0, TextColourOn(fill));
-            canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(percent)) / 2,
-                           r.Top + (r.Height() - canvas.TextHeight(percent)) / 2, percent);
-        }
+        for (int letter = 0; letter < LetterCount; ++letter)
+            PaintCell(canvas, CellRect(letter, static_cast<TSkill>(skill)), figures_.letters[letter][skill]);
     }
     // The legend: a swatch at each step of the scale, and the empty cell.
     const std::pair<double, const char*> steps[] = {{0.6, "≤60"}, {0.8, "80"}, {0.9, "90"}, {0.95, "95"}, {0.99, "99+"}};
@@ -181,6 +182,40 @@ void TProgressWindow::PaintLetters(TCanvas& canvas) {
     };
     for (const auto& [recall, label] : steps) swatch(RecallColour(recall), label);
     swatch(kNewCell, NewItemName);
+}
+
+void TProgressWindow::PaintCell(TCanvas& canvas, const TRect& r, const practice::TProgressFigures::TCell& cell) {
+    const TColor fill = cell.asked ? RecallColour(cell.recall) : kNewCell;
+    canvas.Brush = TBrush{fill, TBrushStyle::bsSolid};
+    canvas.FillRect(r);
+    canvas.Brush.Color = kAxis;
+    canvas.FrameRect(r);
+    if (!cell.asked) return;
+    const std::string percent = std::to_string(static_cast<int>(cell.recall * 100 + 0.5));
+    Text(canvas, 7, 0, TextColourOn(fill));
+    canvas.TextOut(r.Left + (r.Width() - canvas.TextWidth(percent)) / 2,
+                   r.Top + (r.Height() - canvas.TextHeight(percent)) / 2, percent);
+}
+
+void TProgressWindow::PaintUnits(TCanvas& canvas) {
+    Text(canvas, 9, fsBold, clMaroon);
+    canvas.TextOut(S(kMargin), S(kUnitsHeading), UnitsHeading);
+    const int count = static_cast<int>(figures_.units.size());
+    for (int unit = 0; unit < count; ++unit) {
+        const TRect column = UnitCellRect(unit, practice::TReadingKind::rkHear);
+        const std::string& heading = figures_.units[unit].heading;
+        Text(canvas, 10, fsBold, clMaroon);
+        canvas.TextOut(column.Left + (column.Width() - canvas.TextWidth(heading)) / 2, S(kUnitsHeader), heading);
+    }
+    for (int k = 0; k < practice::ReadingKindCount; ++k) {
+        const auto kind = static_cast<practice::TReadingKind>(k);
+        const TRect first = UnitCellRect(0, kind);
+        Text(canvas, 8, 0, clBlack);
+        canvas.TextOut(S(kMargin), first.Top + (first.Height() - canvas.TextHeight(ReadingRowNames[k])) / 2,
+                       ReadingRowNames[k]);
+        for (int unit = 0; unit < count; ++unit)
+            PaintCell(canvas, UnitCellRect(unit, kind), figures_.units[unit].kinds[k]);
+    }
 }
 
 void TProgressWindow::PaintComing(TCanvas& canvas) {

@@ -2,7 +2,8 @@
 // canvas, that shows what the learner knows (the numbers are worked out in
 // practice/ProgressFigures.h): the 24 letters in a grid, a row for each
 // skill, each cell in the colour of today's recall (RecallColour.h) with its
-// percentage, or empty for an item never asked; the items due on each of the
+// percentage, or empty for an item never asked; the reading units the same
+// way, a row for each kind of reading round; the items due on each of the
 // next 14 days as bars; the answers of each of the last 30 days as bars with
 // the share right at the first try as a line. Laid out at 96 pixels per inch
 // and scaled with the desktop as the alphabet window is. Esc or F9 closes it;
@@ -16,7 +17,7 @@ namespace alphabet {
 
 class TProgressWindow : public platform::TForm {
 public:
-    static constexpr int DesignWidth = 620, DesignHeight = 420;
+    static constexpr int DesignWidth = 620, DesignHeight = 546;
 
     explicit TProgressWindow(platform::TComponent* owner);
     std::string ClassName() const override { return "TProgressWindow"; }
@@ -29,6 +30,8 @@ public:
     // column a coming day's bar stands in; the column of a past day (0 the
     // oldest).
     platform::TRect CellRect(int letter, practice::TSkill skill) const;
+    // A reading unit's cell (by its place in Figures().units) for a kind.
+    platform::TRect UnitCellRect(int unit, practice::TReadingKind kind) const;
     platform::TRect ComingColumn(int day) const;
     platform::TRect PastColumn(int day) const;
 
@@ -50,6 +53,9 @@ private:
     int S(int designPixels) const { return Scaling().Apply(designPixels); }
     void Text(platform::TCanvas& canvas, int points, platform::TFontStyles style, platform::TColor colour);
     void PaintLetters(platform::TCanvas& canvas);
+    void PaintUnits(platform::TCanvas& canvas);
+    // A recall cell: its colour and percentage, or white when never asked.
+    void PaintCell(platform::TCanvas& canvas, const platform::TRect& r, const practice::TProgressFigures::TCell& cell);
     void PaintComing(platform::TCanvas& canvas);
     void PaintPast(platform::TCanvas& canvas);
     // The day's date as "27.03".

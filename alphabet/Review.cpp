@@ -18,10 +18,11 @@ using practice::TRoundKind;
 namespace {
 
 // Below "watch and find" (which ends at 168), to the window's edge; above the
-// score (from 131) in the pen button's column: the only room left of the name
-// label's area, which stays the label's alone.
+// score (from 131) in the pen button's column, its left half (the book has
+// the right, Reading.cpp): the only room left of the name label's area, which
+// stays the label's alone.
 constexpr TRect kReviewButton{8, 169, 8 + 110, 169 + 13};
-constexpr TRect kProgressButton{121, 107, 121 + 28, 107 + 22};
+constexpr TRect kProgressButton{121, 107, 121 + 14, 107 + 22};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ const std::string KeysHelpText =
     "(A B G D E Z H U I K L M N J O P R S T Y F X C V, сигма ещё и W), сама греческая буква, "
     "строчная или заглавная, или щелчок по ней левой кнопкой мыши.\n"
     "Tab, Shift+Tab: рамка по кнопкам окна слева направо, сверху вниз: буквы, «Слушай и найди», "
-    "кнопка с графиком, «Смотри и найди», карандаш, «К повторению», панель. Стрелки: рамка по "
+    "кнопка с графиком, кнопка с книгой, «Смотри и найди», карандаш, «К повторению», панель. Стрелки: рамка по "
     "буквам. Пробел, Enter: нажать кнопку в рамке.\n"
     "F5, щелчок по панели «Написание» или Пробел на ней: написать букву ещё раз; в упражнении: "
     "повторить вопрос; на листе: показать, как она пишется.\n"
@@ -32,6 +32,8 @@ const std::string KeysHelpText =
     "Esc или F4: выйти с листа.\n"
     "Черты после проверки: зелёная — верно, оранжевая — не по порядку, лиловая — не в ту сторону, "
     "красная — не та форма или лишняя; поверх неверных — как надо, со стрелкой и номером.\n"
+    "F7 или кнопка с книгой: окно «Чтение»: сочетания букв, ударение и слова: послушать, прочитать, "
+    "найти ударение, написать.\n"
     "F1: эта подсказка.";
 
 const std::string ListenCaption = "Слушай и найди";
@@ -42,6 +44,7 @@ const std::string WatchHint = "F3: букву напишут — найди её
 const std::string WriteHint = "F4: напиши показанную букву сам";
 const std::string ReviewHint = "F8: повтори то, что пора повторить";
 const std::string ProgressHint = "F9: как идут дела";
+const std::string ReadingHint = "F7: окно «Чтение»: сочетания букв, ударение, слова";
 const std::string QuestionLabel = "?";
 
 std::string MarkText(int mark, int letter, bool formsInOrder) {
@@ -109,6 +112,8 @@ std::string DueText(int due) { return "К повторению: " + std::to_stri
 const std::string ProgressCaption = "Прогресс";
 const std::string RecallHeading = "Что помнится сегодня: вероятность вспомнить, %";
 const std::string SkillRowNames[3] = {"Слушай", "Смотри", "Пиши"};
+const std::string UnitsHeading = "Чтение: сочетания и правила; у слов — в среднем по словам с ними, %";
+const std::string ReadingRowNames[4] = {"Слушай", "Прочитай", "Ударение", "Напиши"};
 const std::string ComingHeading = "К повторению в ближайшие 14 дней";
 const std::string TodayName = "сегодня";
 const std::string PastHeading = "Ответы за 30 дней";

@@ -23,6 +23,7 @@ extern const std::string WatchHint;
 extern const std::string WriteHint;
 extern const std::string ReviewHint;
 extern const std::string ProgressHint;
+extern const std::string ReadingHint;
 // The name label while a question waits for its answer.
 extern const std::string QuestionLabel;
 // The mark of a written letter, in the name label: "Оценка: 4"; with the
@@ -40,6 +41,8 @@ std::string DueText(int due);
 extern const std::string ProgressCaption;
 extern const std::string RecallHeading;
 extern const std::string SkillRowNames[3];
+extern const std::string UnitsHeading;
+extern const std::string ReadingRowNames[4];
 extern const std::string ComingHeading;
 extern const std::string TodayName;
 extern const std::string PastHeading;

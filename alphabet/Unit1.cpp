@@ -137,6 +137,7 @@ void TForm1::FormCreate(TObject*) {
     CreatePracticeControls();
     CreateWritingControls();
     CreateReviewControls();
+    CreateReadingButton();
     // What the keyboard's frame reaches a reader can focus.
     for (TControl* c : FocusOrder()) c->TabStop = true;
 }

@@ -37,7 +37,8 @@ namespace alphabet {
 //                   question to write;
 //   LetterView.cpp  how a letter shows: its name, its button's picture, its
 //                   animation, and the panel back from the sheet to it;
-//   SoundLine.cpp   the line that says how the letter sounds.
+//   SoundLine.cpp   the line that says how the letter sounds;
+//   Reading.cpp     the button and the key that open the reading window.
 // The practice itself (the review log, rounds, what a written letter's mark
 // counts for, what is due) is the session's (practice/Session.h); the rooms
 // that count answers reach it through Session().
@@ -161,6 +162,11 @@ public:
     platform::TTimer* WrittenPauseTimer = nullptr;
     static constexpr std::uint32_t WrittenPauseMs = 3000;
 
+    // Reading: F7 or the button opens the reading window (ReadingWindow.h),
+    // made at its first opening, on this window's practice session.
+    void OpenReading();
+    TPushButton* ReadingButton = nullptr;
+
 private:
     enum class TButtonLook { blReleased, blPressed };
 
@@ -238,6 +244,9 @@ private:
     // exists, and notes it as the letter shown; else the panel keeps what it
     // showed.
     void LoadAnimation(int letter);
+
+    // --- Reading.cpp
+    void CreateReadingButton();
 
     // --- SoundLine.cpp
     void CreateSoundLine();

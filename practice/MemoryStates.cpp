@@ -51,9 +51,10 @@ TMemoryState TMemoryStates::Find(std::string_view item) const {
     return found == states_.end() ? TMemoryState{} : found->second;
 }
 
-int TMemoryStates::IntroducedSince(TInstant since) const {
+int TMemoryStates::IntroducedSince(TInstant since, std::string_view kind) const {
     return static_cast<int>(std::count_if(index_.begin(), index_.end(), [&](const auto& entry) {
-        return entry.second.introduced != TInstant::min() && entry.second.introduced >= since;
+        return entry.second.introduced != TInstant::min() && entry.second.introduced >= since &&
+               entry.first.starts_with(kind);
     }));
 }
 

@@ -49,9 +49,9 @@ public:
     std::vector<std::string> DueItems(TInstant now) const;
     // The moment of the latest entry applied.
     TInstant Latest() const { return latest_; }
-    // The items first answered as new at or after since (an item a version-1
-    // box started is not new).
-    int IntroducedSince(TInstant since) const;
+    // The items (those whose ids start with kind, when given) first answered
+    // as new at or after since (an item a version-1 box started is not new).
+    int IntroducedSince(TInstant since, std::string_view kind = {}) const;
 
 private:
     const TFsrs& fsrs_;

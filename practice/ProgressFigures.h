@@ -4,15 +4,20 @@
 // answers of each of the last days with how many were right at the first try
 // (grade Good or Easy: in a round to find, the first try; in writing, a mark
 // of 5). Days are the scheduler's UTC calendar days; today is the last of the
-// past days and the first of the coming ones.
+// past days and the first of the coming ones. Given the reading tables, also
+// each reading unit's recall in each kind of reading round: its own item when
+// read (unit:ou:read), else the mean of its words' items asked in that kind
+// (word:WORD:hear, :stress, :type) over those ever answered.
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "letters/LetterCatalogue.h"
 #include "practice/Items.h"
 #include "practice/MemoryStates.h"
+#include "practice/ReadingRound.h"
 
 namespace practice {
 
@@ -36,9 +41,16 @@ struct TProgressFigures {
     std::array<TDay, PastDays> past{};
     // The start of today.
     TInstant today{};
+    // The reading units in their table's order; none without the tables.
+    struct TUnitColumn {
+        std::string id;
+        std::string heading;  // the unit's first spelling: "αι", "γε", "ά"
+        std::array<TCell, ReadingKindCount> kinds{};  // by TReadingKind
+    };
+    std::vector<TUnitColumn> units;
 };
 
 TProgressFigures ProgressFigures(const TMemoryStates& states, const TFsrs& fsrs, const std::vector<TReview>& log,
-                                 TInstant now);
+                                 TInstant now, const TReadingContent* reading = nullptr);
 
 }  // namespace practice

@@ -14,8 +14,16 @@ namespace {
 std::vector<std::string> ItemsToShow(const TMemoryStates& states) {
     std::vector<std::string> items = LetterItems();
     for (const auto& [item, state] : states.All())
-        if (!IsKnownItem(item)) items.push_back(item);
+        if (!ParseLetterItem(item)) items.push_back(item);
     return items;
+}
+
+// The item and spaces to make it width characters wide (a Greek letter is
+// two bytes of UTF-8 but one character on the terminal).
+std::string Padded(const std::string& item, std::size_t width) {
+    std::size_t characters = 0;
+    for (char c : item) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return item + std::string(width > characters ? width - characters : 0, ' ');
 }
 
 // The shortest text that reads back as the same number.
@@ -33,9 +41,9 @@ std::string FormatProgressTable(const TMemoryStates& states, const TFsrs& fsrs, 
     for (const std::string& item : ItemsToShow(states)) {
         const TMemoryState state = states.Find(item);
         if (state.state == TCardState::csNew) {
-            std::snprintf(line, sizeof line, "%-24s %6s %10s %11s  new\n", item.c_str(), "-", "-", "-");
+            std::snprintf(line, sizeof line, "%s %6s %10s %11s  new\n", Padded(item, 24).c_str(), "-", "-", "-");
         } else {
-            std::snprintf(line, sizeof line, "%-24s %5.0f%% %8.2f d %11.2f  %s\n", item.c_str(),
+            std::snprintf(line, sizeof line, "%s %5.0f%% %8.2f d %11.2f  %s\n", Padded(item, 24).c_str(),
                           100 * fsrs.Retrievability(state, now), state.stability, state.difficulty,
                           FormatUtc(state.due).c_str());
         }

@@ -27,7 +27,8 @@ std::vector<TLetterItem> ReviewQueue(const TMemoryStates& states, TInstant now, 
         queue.push_back(*next);
         due.erase(next);
     }
-    int fresh = NewItemsPerDay - states.IntroducedSince(StartOfDay(now));
+    // The reading window's new words and units are not the letters' to count.
+    int fresh = NewItemsPerDay - states.IntroducedSince(StartOfDay(now), "letter:");
     for (int letter = 0; letter < alphabet::LetterCount && fresh > 0; ++letter)
         for (int skill = 0; skill < SkillCount && fresh > 0; ++skill) {
             const TLetterItem item{letter, static_cast<TSkill>(skill)};

@@ -2,8 +2,8 @@
 // one letter twice running where another can come between (the answer just
 // shown would give the next question away), then new ones, alpha's three
 // first (hear it, watch it written, write it: learned together), then beta's,
-// and so on, at most NewItemsPerDay a day counting every item first
-// answered today in any round. A day is the scheduler's: the UTC calendar
+// and so on, at most NewItemsPerDay a day counting every letter item first
+// answered today in any round (the reading rounds' items apart). A day is the scheduler's: the UTC calendar
 // day. Only the items this window can ask come in (a letter to watch needs its
 // animation, one to write its model).
 #pragma once

@@ -14,7 +14,8 @@ TGrade GradeOfMark(int mark) { return mark >= 5 ? TGrade::grGood : mark == 4 ? T
 
 TPracticeSession::TPracticeSession(std::filesystem::path folder, std::uint32_t seed, TNotice notice,
                                    TNotice inform)
-    : clock_(WallClock()), store_(std::move(folder), clock_, std::move(notice), std::move(inform)), drawer_(seed) {
+    : clock_(WallClock()), store_(std::move(folder), clock_, std::move(notice), std::move(inform)), drawer_(seed),
+      readingSeed_(seed) {
     DeriveBoxes(TSkill::skListen);
 }
 
@@ -127,8 +128,8 @@ chr::milliseconds TPracticeSession::UntilDueChange(const TSkillLetters& askable)
     return NextQueueChange(store_.States(), now, askable) - now;
 }
 
-TProgressFigures TPracticeSession::Figures() const {
-    return ProgressFigures(store_.States(), store_.Scheduler(), store_.Log(), clock_.Now());
+TProgressFigures TPracticeSession::Figures() {
+    return ProgressFigures(store_.States(), store_.Scheduler(), store_.Log(), clock_.Now(), &ReadingContent());
 }
 
 void TPracticeSession::Refresh() { store_.Refresh(); }

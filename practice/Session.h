@@ -1,8 +1,10 @@
 // The learner's practice apart from any window: the review log the answers
 // last in (ReviewStore.h), the rounds (drawn, or a review of what is due),
-// and what a written letter's judgement counts for. A window forwards what
-// the learner does (a round started, a letter answered, a letter written)
-// and draws what the session reports back.
+// and what a written letter's judgement counts for; the reading tables and
+// the reading round running, whose answers go to the same log (RecordReview).
+// A window forwards what the learner does (a round started, a letter
+// answered, a letter written, a word chosen or typed) and draws what the
+// session reports back.
 //
 // Every answer that ends a question is a review of its item: a letter found
 // in "listen and find" of letter:NAME:listen, in "watch and find" of
@@ -18,17 +20,21 @@
 // anew after every answer; nothing of them is stored.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "practice/Boxes.h"
 #include "practice/ProgressFigures.h"
 #include "practice/QuestionDrawer.h"
+#include "practice/ReadingContent.h"
+#include "practice/ReadingRound.h"
 #include "practice/ReviewQueue.h"
 #include "practice/ReviewStore.h"
 #include "practice/Round.h"
@@ -56,6 +62,14 @@ struct TRoundSummary {
     bool Completed = false;
     // The letters not found at the first try (TRound::Missed).
     std::vector<int> Missed;
+};
+
+// A reading round as it ended.
+struct TReadingSummary {
+    TReadingKind Kind = TReadingKind::rkHear;
+    int Score = 0;
+    int Questions = 0;
+    bool Completed = false;
 };
 
 // What a written letter's judgement did.
@@ -117,10 +131,31 @@ public:
     int DueCount(const TSkillLetters& askable) const;
     // When that count next grows by itself (ReviewQueue.h), from now.
     std::chrono::milliseconds UntilDueChange(const TSkillLetters& askable) const;
-    // The progress window's numbers, now.
-    TProgressFigures Figures() const;
+    // The progress window's numbers, now, the reading units' among them (the
+    // reading tables read for them, if not before).
+    TProgressFigures Figures();
     // Takes in what other programs saved meanwhile; saves what waits.
     void Refresh();
+
+    // --- reading (SessionReading.cpp)
+    // The one place an answer's review reaches the review log.
+    void RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took);
+    // The reading tables, read at their first use (ReadingContent.h); their
+    // damaged rows go to standard error. A test may give its own first.
+    const TReadingContent& ReadingContent();
+    void SetReadingContent(TReadingContent content);
+    // Ends the reading round running and starts one of the kind, its words
+    // drawn by their items' recall; false, and no round, when the tables make
+    // no question of that kind.
+    bool StartReadingRound(TReadingKind kind);
+    const TReadingRound* ReadingRound() const { return reading_.get(); }
+    // The learner's choice, or typed word, for the question asked; the review
+    // of a done question is recorded.
+    TReadingAnswer ChooseReading(int choice);
+    TReadingAnswer TypeReading(std::string_view typed);
+    // After a done question: asks the next; false after the last.
+    bool NextReadingQuestion();
+    std::optional<TReadingSummary> EndReadingRound();
 
 private:
     // Logs the round's answer to its question as a review, timed from the question.
@@ -135,6 +170,12 @@ private:
     std::unique_ptr<TRound> round_;
     TInstant asked_{};  // when the question asked now was asked
     std::optional<TInstant> writingStarted_;
+
+    TReadingAnswer Reviewed(TReadingAnswer answer);
+    std::uint32_t readingSeed_ = 0;
+    std::unique_ptr<TReadingContent> content_;
+    // Refers to content_.
+    std::unique_ptr<TReadingRound> reading_;
 };
 
 }  // namespace practice

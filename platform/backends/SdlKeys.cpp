@@ -49,6 +49,7 @@ TKeyCode PhysicalKey(SDL_Scancode place) {
     if (place >= SDL_SCANCODE_A && place <= SDL_SCANCODE_Z) return static_cast<TKeyCode>('A' + (place - SDL_SCANCODE_A));
     if (place >= SDL_SCANCODE_1 && place <= SDL_SCANCODE_9) return static_cast<TKeyCode>('1' + (place - SDL_SCANCODE_1));
     if (place == SDL_SCANCODE_0) return '0';
+    if (place == SDL_SCANCODE_SEMICOLON) return ';';
     return 0;
 }
 

@@ -14,7 +14,8 @@ namespace platform {
 TKeyCode VirtualKey(SDL_Keycode key);
 
 // The key by its place on the keyboard: the capital letter or digit that
-// place carries on the US layout; 0 for other places.
+// place carries on the US layout, ';' for the key right of L (the Greek
+// layout's stress mark); 0 for other places.
 TKeyCode PhysicalKey(SDL_Scancode place);
 
 // SDL reports the text a key press types as an event of its own, queued right

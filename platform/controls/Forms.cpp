@@ -197,6 +197,11 @@ void TForm::Close() {
     else if (action == TCloseAction::caHide) SetVisible(false);
 }
 
+void TForm::BringToFront() {
+    SetVisible(true);
+    if (window_) window_->Activate();
+}
+
 void TForm::ScaleForDensity(int designPpi) {
     const int screenPpi = ScreenPixelsPerInch();
     TFont probe;

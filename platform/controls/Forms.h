@@ -83,6 +83,8 @@ public:
     // Asks the window to close: OnClose runs with the action "hide"; unless
     // it says caNone, the main form ends the application, another form hides.
     void Close();
+    // Shows the window (SetVisible) and brings it to the front.
+    void BringToFront();
 
     // Scales client size, described controls and group box fonts for the
     // screen density (see DensityScaling), as a window built from a

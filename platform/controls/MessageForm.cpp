@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "platform/controls/AccessibleTree.h"
 #include "platform/controls/Application.h"
@@ -90,21 +89,7 @@ TMessageForm::TMessageForm(const std::string& caption, const std::string& text, 
     // Lines at '\n', each broken between words where it grows too wide.
     TCanvas measure;
     measure.Font().Assign(Font());
-    std::istringstream paragraphs(text);
-    for (std::string paragraph; std::getline(paragraphs, paragraph);) {
-        std::istringstream words(paragraph);
-        std::string line;
-        for (std::string word; words >> word;) {
-            const std::string longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && measure.TextWidth(longer) > scaled(kMaxTextWidth)) {
-                lines_.push_back(line);
-                line = word;
-            } else {
-                line = longer;
-            }
-        }
-        lines_.push_back(line);
-    }
+    lines_ = measure.WrapText(text, scaled(kMaxTextWidth));
     lineHeight_ = measure.TextHeight("Wg");
     int textWidth = 0;
     for (const std::string& line : lines_) textWidth = std::max(textWidth, measure.TextWidth(line));

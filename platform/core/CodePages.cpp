@@ -1,6 +1,7 @@
-// Windows-1253 (Greek) and Windows-1251 (Cyrillic) to and from UTF-8. The
-// letter names and captions are stored in these code pages, as the program's
-// first home kept them; the tables cover the upper half, the lower is ASCII.
+// Windows-1253 (Greek) and Windows-1251 (Cyrillic) to and from UTF-8, and
+// UTF-8 to and from code points. The letter names and captions are stored in
+// these code pages, as the program's first home kept them; the tables cover
+// the upper half, the lower is ASCII.
 #include "platform/core/SysUtils.h"
 
 #include <array>
@@ -127,5 +128,19 @@ std::string Win1253ToUtf8(std::string_view bytes) { return ToUtf8(bytes, kWin125
 std::string Win1251ToUtf8(std::string_view bytes) { return ToUtf8(bytes, kWin1251); }
 std::string Utf8ToWin1253(std::string_view text) { return FromUtf8(text, kWin1253); }
 std::string Utf8ToWin1251(std::string_view text) { return FromUtf8(text, kWin1251); }
+
+std::u32string Utf8ToUtf32(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) out += NextCodePoint(text, i);
+    return out;
+}
+
+std::string Utf32ToUtf8(std::u32string_view text) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (char32_t c : text) AppendUtf8(out, c);
+    return out;
+}
 
 }  // namespace platform

@@ -54,7 +54,8 @@ inline constexpr TKeyCode vkOemPeriod = 0xBE;
 struct TKeyPress {
     TKeyCode key = 0;
     // The key by its place on the keyboard, whatever layout is active: the
-    // capital letter or digit the key carries on the US layout; 0 for others.
+    // capital letter or digit the key carries on the US layout, ';' for the
+    // key right of L (the Greek layout's stress mark); 0 for others.
     TKeyCode physicalKey = 0;
     // What the press types (UTF-8); empty for a release.
     std::string text;

@@ -83,5 +83,8 @@ std::string Win1251ToUtf8(std::string_view bytes);
 // UTF-8 back to the code page; characters it lacks become '?'.
 std::string Utf8ToWin1253(std::string_view text);
 std::string Utf8ToWin1251(std::string_view text);
+// UTF-8 to code points and back; a malformed byte becomes U+FFFD.
+std::u32string Utf8ToUtf32(std::string_view text);
+std::string Utf32ToUtf8(std::u32string_view text);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Bitmap.h"
@@ -163,6 +164,26 @@ void TCanvas::TextOut(int x, int y, std::string_view text) {
     }
     penPos_ = {x + size.cx, y};
     Changed();
+}
+
+std::vector<std::string> TCanvas::WrapText(std::string_view text, int width) {
+    std::vector<std::string> lines;
+    std::istringstream paragraphs{std::string(text)};
+    for (std::string paragraph; std::getline(paragraphs, paragraph);) {
+        std::istringstream words(paragraph);
+        std::string line;
+        for (std::string word; words >> word;) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && TextWidth(longer) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {

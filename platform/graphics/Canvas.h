@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/backends/Surface.h"
 #include "platform/core/Types.h"
@@ -130,6 +131,10 @@ public:
     TSize TextExtent(std::string_view text);
     int TextWidth(std::string_view text) { return TextExtent(text).cx; }
     int TextHeight(std::string_view text) { return TextExtent(text).cy; }
+    // The text in lines: at each '\n', and between words where a line would
+    // grow wider than width in the current font (a word wider than that
+    // stands alone on its line).
+    std::vector<std::string> WrapText(std::string_view text, int width);
 
     // --- device context state --------------------------------------------------
     TColor TextColor() const { return textColor_; }

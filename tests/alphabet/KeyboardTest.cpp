@@ -198,7 +198,7 @@ TEST_F(Keyboard, TabReachesEveryButtonAndEnterOrSpacePressesIt) {
         Press(vkTab);
         EXPECT_EQ(form->FocusedLetter(), i);
     }
-    const TControl* rest[] = {form->ListenButton, form->ProgressButton, form->WatchButton,
+    const TControl* rest[] = {form->ListenButton, form->ProgressButton, form->ReadingButton, form->WatchButton,
                               form->WriteButton,  form->ReviewButton,   form->GifImage};
     for (const TControl* c : rest) {
         Press(vkTab);

@@ -256,7 +256,7 @@ TEST_F(Practice, TheQuestionIsAskedAgainByF5AClickAndSpaceOnThePanel) {
     Post(TEventKind::evMouseUp, Plus(kPanel, 50, 50));
     HandleQueued();
     EXPECT_EQ(HeardLetter(), q);
-    for (int i = 0; i < 30; ++i) PressKey(vkTab);  // the panel is last in Tab's order
+    for (std::size_t i = 0; i < form->FocusOrder().size(); ++i) PressKey(vkTab);  // the panel is last in Tab's order
     PressKey(vkSpace);
     EXPECT_EQ(HeardLetter(), q);
     EXPECT_EQ(form->GifImage->Picture().Graphic(), before) << "not the animation of before";
@@ -294,12 +294,12 @@ TEST_F(Practice, ABeginnerIsInvitedUnderTheNameUntilTheFirstLetter) {
     EXPECT_EQ(Line(), "");
 }
 
-// The pointer resting on a round button, the pencil or the chart says what
-// it does and its key.
+// The pointer resting on a round button, the pencil, the chart or the book
+// says what it does and its key.
 TEST_F(Practice, TheRoundButtonsAndThePencilSayWhatTheyDo) {
     const std::pair<TControl*, const char*> buttons[] = {{form->ListenButton, "F2"}, {form->WatchButton, "F3"},
                                                          {form->WriteButton, "F4"},  {form->ReviewButton, "F8"},
-                                                         {form->ProgressButton, "F9"}};
+                                                         {form->ProgressButton, "F9"}, {form->ReadingButton, "F7"}};
     for (const auto& [button, key] : buttons) {
         const TPoint o = button->WindowOrigin();
         Post(TEventKind::evMouseMove, Plus(o, button->Width() / 2, button->Height() / 2));

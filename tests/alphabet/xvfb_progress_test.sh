@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The progress window in the real window, on a desktop at 100% and at 200%
 # (Xft.dpi 96 and 192): a learner's month of answers (made up here, the same
-# every time, ending now) in the log; F9 opens the window "Прогресс" over
-# the main one, at its design size (620 x 420) or twice that; the cell of a
-# letter answered is coloured, the cell of one never asked is white; Escape
-# closes it, and F9 opens it again.
+# every time, ending now; of late reading too) in the log; F9 opens the window
+# "Прогресс" over the main one, at its design size (620 x 546) or twice that; the cell of a
+# letter answered is coloured, the cell of one never asked is white, and so
+# are the reading units' (ου read, and final sigma never typed); Escape closes
+# it, and F9 opens it again.
 # With LIRVANE_SCREENSHOT_DIR set, the window goes there as progress-100.png
 # and progress-200.png (the README's picture).
 #
@@ -26,6 +27,11 @@ random.seed(28)
 names = ("alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma tau "
          "upsilon phi chi psi omega").split()
 now = datetime.datetime.now(datetime.timezone.utc).replace(microsecond=0)
+# The reading items of the last days: none typed with final sigma.
+reading = ["unit:%s:read" % u for u in ("ai", "ei", "ou", "mp", "nt", "stress")] + \
+          ["word:%s:hear" % w for w in ("σούπα", "είναι", "παιδιά", "μπαμπάς", "ουρανός", "ντομάτα", "καιρός")] + \
+          ["word:%s:stress" % w for w in ("πότε", "ποτέ", "ουρανός", "ντομάτα")] + \
+          ["word:%s:type" % w for w in ("σούπα", "είναι", "παιδιά")]
 lines = ["lirvane-progress 2"]
 for back in range(29, -1, -1):
     if back in (20, 9):
@@ -37,13 +43,16 @@ for back in range(29, -1, -1):
         if t >= now:
             break
         item = "letter:%s:%s" % (random.choice(known), random.choice(["listen", "watch", "write"]))
+        if back < 12 and random.random() < 0.3:
+            item = random.choice(reading)
         grade = random.choices([3, 2, 1], [0.8, 0.1, 0.1])[0]
         lines.append("%s %s %d %d" % (t.strftime("%Y-%m-%dT%H:%M:%SZ"), item, grade, random.randint(900, 6000)))
+lines.append("%s unit:ou:read 3 2500" % (now - datetime.timedelta(seconds=2)).strftime("%Y-%m-%dT%H:%M:%SZ"))
 lines.append("%s letter:alpha:listen 3 1500" % (now - datetime.timedelta(seconds=1)).strftime("%Y-%m-%dT%H:%M:%SZ"))
 open(sys.argv[1], "w").write("\n".join(lines) + "\n")
 PY
 
-cd "$source"  # the folder that holds Gifs/
+cd "$source"  # the folder that holds Gifs/ and assets/reading/
 
 find_progress() {
   progress_wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Прогресс$' | head -n 1)
@@ -64,18 +73,25 @@ look() {  # dpi percent
   eval "$(xdotool getwindowgeometry --shell "$progress_wid")"
   local factor
   factor=$(python3 -c "print($WIDTH / 620)")
-  python3 -c "import sys; f = $WIDTH / 620; sys.exit(0 if abs(f - $percent / 100) < 0.1 and abs($HEIGHT - 420 * f) < 3 else 1)" ||
+  python3 -c "import sys; f = $WIDTH / 620; sys.exit(0 if abs(f - $percent / 100) < 0.1 and abs($HEIGHT - 546 * f) < 3 else 1)" ||
     fail "$percent%: the progress window is ${WIDTH}x$HEIGHT"
   sleep 0.5
   import -window "$progress_wid" "$work/progress.png" 2>/dev/null
   # Cells of the letters' grid: alpha heard (answered a moment ago), omega written (never asked).
   s() { python3 -c "print(round($1 * $factor))"; }
-  cell() { convert "$work/progress.png" -format "%[hex:p{$(s $((76 + $1 * 22 + 3))),$(s $((48 + $2 * 20 + 3)))}]" info:; }
-  local asked never
-  asked=$(cell 0 0) never=$(cell 23 2)
+  pixel() { convert "$work/progress.png" -format "%[hex:p{$(s "$1"),$(s "$2")}]" info:; }
+  # A letter's cell: 22 pixels apart from x 76, rows 20 apart from y 48; a
+  # unit's: 24 apart, rows (heard, read, stress, typed) from y 176.
+  cell() { pixel $((76 + $1 * 22 + 3)) $((48 + $2 * 20 + 3)); }
+  unit() { pixel $((76 + $1 * 24 + 3)) $((176 + $2 * 20 + 3)); }
+  local asked never read untyped
+  asked=$(cell 0 0) never=$(cell 23 2) read=$(unit 4 1) untyped=$(unit 21 3)
   [ "${never:0:6}" = FFFFFF ] || fail "$percent%: omega's writing, never asked, is not white ($never)"
   case ${asked:0:6} in FFFFFF|D4D0C8) fail "$percent%: alpha heard is not coloured ($asked)";; esac
-  echo "$percent%: the progress window ${WIDTH}x$HEIGHT; alpha heard #${asked:0:6}, omega written #${never:0:6}"
+  [ "${untyped:0:6}" = FFFFFF ] || fail "$percent%: final sigma typed, never asked, is not white ($untyped)"
+  case ${read:0:6} in FFFFFF|D4D0C8) fail "$percent%: ου read is not coloured ($read)";; esac
+  echo "$percent%: the progress window ${WIDTH}x$HEIGHT; alpha heard #${asked:0:6}, omega written #${never:0:6};" \
+    "ου read #${read:0:6}, final sigma typed #${untyped:0:6}"
   [ -z "${LIRVANE_SCREENSHOT_DIR:-}" ] || cp "$work/progress.png" "$LIRVANE_SCREENSHOT_DIR/progress-$percent.png"
   press "$progress_wid" Escape
   wait_for 10 progress_gone || fail "$percent%: Escape did not close the progress window"

@@ -2,7 +2,8 @@
 # The learner's progress on the command line, with no display: a fresh
 # learner's table (every letter item new); an import, then the states as a
 # table and as JSON; an export imported into a fresh data folder gives the
-# same states, and imported again adds nothing; each bad input (an unknown
+# same states, and imported again adds nothing; reading items with Greek
+# words in their ids, in the table's columns and back out; each bad input (an unknown
 # item, a grade out of range, a malformed time, a file of a gigabyte) is
 # refused with exit code 1, the file and line named, and the progress file
 # unchanged; a missing FILE is a usage error.
@@ -76,6 +77,25 @@ PY
 run 0 "$work/two" --import-progress "$work/exported.csv"
 [ "$(cat "$work/out")" = "0 entries added from $work/exported.csv, 4 were there already" ] ||
   fail "a second import said: $(cat "$work/out")"
+
+# A reading item, its word in Greek: imported, shown in the table's columns
+# (a Greek letter one character wide), exported as it came.
+cat >"$work/reading.csv" <<'CSV'
+time,item,grade,duration_ms
+2025-03-14T09:00:00Z,letter:alpha:listen,3,1840
+2025-03-14T09:05:00Z,word:μπαμπάς:hear,3,1500
+2025-03-14T09:06:00Z,unit:mp:read,2,2100
+CSV
+run 0 "$work/three" --import-progress "$work/reading.csv"
+run 0 "$work/three" --progress
+/usr/bin/python3 - "$work/out" <<'PY' || fail "the table's columns: $(grep -E 'alpha:listen|word:|unit:' "$work/out")"
+import sys
+lines = {l.split()[0]: l for l in open(sys.argv[1], encoding="utf-8")}
+assert lines["word:μπαμπάς:hear"].index("%") == lines["letter:alpha:listen"].index("%")
+assert lines["unit:mp:read"].index("%") == lines["letter:alpha:listen"].index("%")
+PY
+run 0 "$work/three" --export-progress "$work/reading-out.csv"
+[ "$(cat "$work/reading-out.csv")" = "$(cat "$work/reading.csv")" ] || fail "the reading items' export: $(cat "$work/reading-out.csv")"
 
 # Bad input changes nothing.
 before=$(sha256sum <"$work/one/lirvane/progress.txt")

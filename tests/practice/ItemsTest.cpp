@@ -1,5 +1,6 @@
 // Item ids: three a letter with the progress file's Latin names, read back to
-// their letter and skill; any well-formed id is kept, only letter items asked.
+// their letter and skill; any well-formed id is kept (Greek words in it too),
+// only letter and reading items asked.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -26,14 +27,26 @@ TEST(Items, EveryLetterIsThreeItemsThatReadBackToIt) {
         }
 }
 
-TEST(Items, WellFormedIdsAreKeptAndOnlyLetterItemsAreAsked) {
+TEST(Items, WellFormedIdsAreKeptAndOnlyLetterAndReadingItemsAreAsked) {
     const struct {
         const char* id;
         bool wellFormed, known;
     } cases[] = {
         {"letter:omicron:write", true, true},
-        {"unit:ou:read", true, false},
+        {"unit:ou:read", true, true},
+        {"unit:ou:hear", true, false},
+        {"word:μπαμπάς:hear", true, true},
+        {"word:παϊδάκια:stress", true, true},
+        {"word:Αθήνα:type", true, true},
+        {"word:ΐ:hear", true, true},
+        {"word:μπαμπάς:speak", true, false},
         {"word:logos-2:hear", true, false},
+        {"word:μπα μπάς:hear", false, false},
+        {"word:μπα,μπάς:hear", false, false},
+        {"word:α·β:hear", false, false},
+        {"word:λόγος\u0387:hear", false, false},  // the ano teleia, a stop
+        {"λέξη:μπαμπάς:hear", false, false},
+        {"word:\xCE:hear", false, false},
         {"letter:alfa:listen", true, false},
         {"letter:alpha:speak", true, false},
         {"letter:alpha", true, false},

@@ -2,7 +2,8 @@
 // recall of every letter in every skill (a new item 0 and not asked; an item
 // in its same-day steps what it keeps by tomorrow), the items due on each of
 // the next fourteen days, and the answers of the last thirty days with those
-// right at the first try. Also the boxes the drawn rounds weigh by.
+// right at the first try; the reading units' recall by their own item and by
+// their words'. Also the boxes the drawn rounds weigh by.
 #include <gtest/gtest.h>
 
 #include "practice/LetterRecall.h"
@@ -64,6 +65,49 @@ TEST(ProgressFigures, RecallDueDaysAndThePastMonth) {
     int answers = 0;
     for (const auto& day : f.past) answers += day.answers;
     EXPECT_EQ(answers, 5);
+}
+
+// A unit read is its own item; heard, its stress found or typed, the mean of
+// its words answered that way; a unit nothing of which was asked, new.
+TEST(ProgressFigures, ReadingUnitsByTheirOwnItemAndTheirWordsMean) {
+    const std::string tables = std::string(LIRVANE_SOURCE_DIR) + "/assets/reading/";
+    const TReadingContent reading = TReadingContent::Load(tables + "units.tsv", tables + "words.tsv");
+    const std::vector<const TReadingWord*> ou = reading.WordsShowing("ou");
+    ASSERT_GE(ou.size(), 2u);
+    const std::string heardWell = WordItem(ou[0]->Word, TReadingKind::rkHear),
+                      heardBadly = WordItem(ou[1]->Word, TReadingKind::rkHear);
+    const std::vector<TReview> log = {
+        {kNow - hours(1), "unit:ou:read", 3, 900, 0},
+        {kNow - hours(1), heardWell, 3, 900, 0},
+        {kNow - days(3), heardBadly, 1, 900, 0},
+    };
+    TFsrs fsrs;
+    TMemoryStates states(fsrs);
+    states.Replay(log);
+    EXPECT_TRUE(ProgressFigures(states, fsrs, log, kNow).units.empty()) << "no tables, no units";
+    const TProgressFigures f = ProgressFigures(states, fsrs, log, kNow, &reading);
+    ASSERT_EQ(f.units.size(), reading.Units().size());
+    const auto column = [&](const std::string& id) {
+        for (const auto& c : f.units)
+            if (c.id == id) return c;
+        ADD_FAILURE() << id;
+        return TProgressFigures::TUnitColumn{};
+    };
+    const auto recall = [&](const std::string& item) { return TodaysRecall(fsrs, states.Find(item), kNow); };
+    const auto ouColumn = column("ou");
+    EXPECT_EQ(ouColumn.heading, "ου");
+    EXPECT_EQ(column("soft-g").heading, "γε");
+    const auto read = ouColumn.kinds[static_cast<int>(TReadingKind::rkRead)];
+    EXPECT_TRUE(read.asked);
+    EXPECT_DOUBLE_EQ(read.recall, recall("unit:ou:read"));
+    const auto heard = ouColumn.kinds[static_cast<int>(TReadingKind::rkHear)];
+    EXPECT_TRUE(heard.asked);
+    EXPECT_DOUBLE_EQ(heard.recall, (recall(heardWell) + recall(heardBadly)) / 2);
+    EXPECT_LT(recall(heardBadly), heard.recall);
+    EXPECT_LT(heard.recall, recall(heardWell));
+    for (TReadingKind kind : {TReadingKind::rkStress, TReadingKind::rkType})
+        EXPECT_FALSE(ouColumn.kinds[static_cast<int>(kind)].asked);
+    for (const auto& cell : column("tz").kinds) EXPECT_FALSE(cell.asked);
 }
 
 TEST(ProgressFigures, BoxesByRecall) {

@@ -1,7 +1,8 @@
 // What a review asks, from a log written by hand: the items due, most
 // overdue first (same-day steps among them), only those the window can ask,
 // then new items in the alphabet's order up to ten a day, counting those
-// first answered today; and when the queue next grows by itself.
+// first answered today (the reading rounds' items apart); and when the queue
+// next grows by itself.
 #include <gtest/gtest.h>
 
 #include "practice/ReviewQueue.h"
@@ -35,6 +36,9 @@ protected:
             {kNow - days(1) + minutes(10), "letter:eta:listen", 3, 900, 0},  // learned: due tomorrow
             {kNow - hours(1), "letter:zeta:listen", 3, 900, 0},              // its next step has come
             {kNow - minutes(5), "letter:theta:listen", 3, 900, 0},           // comes in five minutes
+            // The reading rounds' items, new today too, but not the letters' to count nor to ask.
+            {kNow - hours(2), "word:μπαμπάς:hear", 1, 900, 0},
+            {kNow - hours(2), "unit:ou:read", 3, 900, 0},
         };
         states.Replay(log);
     }

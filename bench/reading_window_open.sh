@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# How long the reading window takes to open, against the alphabet window's own
+# start, on one virtual display as bench/window_startup.sh measures: for each
+# of RUNS starts (default 20), the milliseconds from the program's start to
+# its window's pixels on the screen, then from F7 reaching the program (its
+# trace, LIRVANE_TRACE: the moment the key is handled, after the X server and
+# xdotool's own start) to the reading window's pixels; the medians, their
+# ratio, and the goal (the reading window within 100 ms of F7).
+#   bench/reading_window_open.sh build/bench/app/lirvane [RUNS]
+set -euo pipefail
+program=$(realpath "$1")
+runs=${2:-20}
+source=$(realpath "$(dirname "$0")/..")
+
+work=$(mktemp -d)
+server=
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/fb"
+mkfifo "$work/ready"
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp -fbdir "$work/fb" 3>"$work/ready" 2>"$work/xvfb.log" &
+server=$!
+read -r -t 10 number <"$work/ready" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+export DISPLAY=:$number SDL_AUDIODRIVER=dummy LIRVANE_TRACE=1 XDG_DATA_HOME=$work/data
+
+cd "$source"  # the folder that holds Gifs/ and assets/reading
+python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$work/stderr" <<'PYEOF'
+import mmap, struct, subprocess, sys, time
+from array import array
+path, runs, program, errors = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+
+with open(path, 'rb') as f:
+    screen = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
+header_size, = struct.unpack('>I', screen[0:4])
+width, height = struct.unpack('>II', screen[16:24])
+bytes_per_line, = struct.unpack('>I', screen[48:52])
+ncolors, = struct.unpack('>I', screen[19 * 4:20 * 4])
+pixels = header_size + ncolors * 12
+ROW_STEP = 8
+# Half of what each window lights in the looked-at rows: the alphabet window
+# (713 x 182) and the reading window (720 x 460), which covers it.
+MAIN, READING = 713 * (182 // ROW_STEP) // 2, 720 * 460 // ROW_STEP * 3 // 4
+
+def lit_words():
+    lit = 0
+    for y in range(0, height, ROW_STEP):
+        row = array('I', screen[pixels + y * bytes_per_line:pixels + y * bytes_per_line + width * 4])
+        lit += width - row.count(0)
+    return lit
+
+def wait_until(test):
+    start = time.monotonic()
+    while time.monotonic() - start < 10:
+        if test(lit_words()):
+            return time.monotonic()
+        time.sleep(0.002)
+    return None
+
+def traced(what):
+    for line in open(errors):
+        if line.startswith('lirvane: trace ') and line.rstrip().endswith(what):
+            return float(line.split()[2]) / 1000
+    return None
+
+def one_run():
+    with open(errors, 'wb') as err:
+        started = time.monotonic()
+        child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=err)
+        shown = wait_until(lambda lit: lit >= MAIN)
+        if shown is None:
+            sys.exit("no window: " + open(errors).read())
+        time.sleep(0.5)  # the greeting and the first paints settle
+        subprocess.run(['xdotool', 'search', '--class', 'Lirvane', 'key', 'F7'], check=True)
+        opened = wait_until(lambda lit: lit >= READING)
+        asked, done = traced('reading window asked for'), traced('reading window shown')
+        child.kill()
+        child.wait()
+    wait_until(lambda lit: lit == 0)
+    if opened is None or asked is None:
+        sys.exit("no reading window: " + open(errors).read())
+    return (shown - started) * 1000, (opened - asked) * 1000, (done - asked) * 1000
+
+def median(values):
+    v = sorted(values)
+    return v[len(v) // 2] if len(v) % 2 else (v[len(v) // 2 - 1] + v[len(v) // 2]) / 2
+
+starts, opens, inside = zip(*(one_run() for _ in range(runs)))
+a, b, c = median(starts), median(opens), median(inside)
+print("median of %d runs:" % runs)
+print("  start to the alphabet window shown   %6.1f ms   (%s)" % (a, " ".join("%.0f" % v for v in starts)))
+print("  F7 to the reading window shown        %6.1f ms   (%s)" % (b, " ".join("%.0f" % v for v in opens)))
+print("    of which in the program (trace)     %6.1f ms" % c)
+print("  ratio to the start %.2f; goal within 100 ms of F7: %s" % (b / a, "met" if b <= 100 else "NOT MET"))
+sys.exit(0 if b <= 100 else 3)
+PYEOF
