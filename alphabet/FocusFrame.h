@@ -12,6 +12,8 @@ public:
     explicit TFocusFrame(platform::TComponent* owner);
     std::string ClassName() const override { return "TFocusFrame"; }
     void Paint(platform::TCanvas& canvas) override;
+    // A reader hears of the focus itself, not of its frame.
+    bool AccessibleNode() const override { return false; }
     // Places the frame around a control of the same parent, margin pixels
     // outside it, and shows it.
     void Surround(const platform::TControl& control, int margin);

@@ -100,6 +100,8 @@ void TForm1::MoveFocus(int index) {
     // The frame stands among the framed control's neighbours.
     if (FocusFrame->Parent() != framed.Parent()) FocusFrame->SetParent(framed.Parent());
     FocusFrame->Surround(framed, Scaling().Apply(index < LetterCount ? kFocusMargin : kButtonFocusMargin));
+    // A screen reader speaks the control the frame moved to.
+    SetFocusedControl(&framed);
 }
 
 void TForm1::ReplayPanel() {

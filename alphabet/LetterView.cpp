@@ -2,6 +2,7 @@
 // and its handwriting in the writing panel, which the sheet covers while the
 // learner writes. Every room above shows letters through these; they call
 // no room above them.
+#include "alphabet/Texts.h"
 #include "alphabet/Unit1.h"
 #include "letters/AnimationFiles.h"
 #include "platform/core/SysUtils.h"
@@ -26,6 +27,7 @@ void TForm1::LoadAnimation(int letter) {
     const std::string path = AnimationFile(letter);
     if (!FileExists(path)) return;
     GifImage->Picture().LoadFromFile(path);
+    GifImage->AccessibleDescription = PanelDescription(letter);
     shownLetter_ = letter;
 }
 

@@ -14,6 +14,12 @@ void TPushButton::SetDown(bool down) {
     if (down == down_) return;
     down_ = down;
     Invalidate();
+    NotifyAccessibleState(platform::asPressed, down);
+}
+
+void TPushButton::DescribeAccessible(platform::TAccessibleNode& node) const {
+    TGraphicControl::DescribeAccessible(node);
+    if (down_) node.states |= platform::asPressed;
 }
 
 void TPushButton::Paint(TCanvas& canvas) {

@@ -16,8 +16,10 @@ public:
     void Paint(platform::TCanvas& canvas) override;
     bool Down() const { return down_; }
     void SetDown(bool down);
+    void DescribeAccessible(platform::TAccessibleNode& node) const override;
 
 protected:
+    platform::TAccessibleRole AccessibleClassRole() const override { return platform::TAccessibleRole::arPushButton; }
     // Where the face's content is drawn from: one pixel further while down.
     int Sink() const { return down_ ? 1 : 0; }
 
@@ -46,6 +48,8 @@ public:
     void MarkWrong();
     bool MarkedWrong() const { return wrong_; }
     void Paint(platform::TCanvas& canvas) override;
+    // The score and the name label say what a reader needs of an answer.
+    bool AccessibleNode() const override { return false; }
 
 private:
     double recall_ = 0;

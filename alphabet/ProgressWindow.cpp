@@ -95,6 +95,42 @@ void TProgressWindow::Text(TCanvas& canvas, int points, TFontStyles style, TColo
     canvas.Brush.Style = TBrushStyle::bsClear;
 }
 
+void TProgressWindow::DescribeAccessiblePart(int part, TAccessibleNode& node) const {
+    node.role = TAccessibleRole::arLabel;
+    node.hasText = true;
+    std::string text;
+    auto add = [&](const std::string& item) { text += (text.empty() ? "" : "; ") + item; };
+    if (part == 0) {
+        node.name = RecallHeading;
+        node.screen = {S(kMargin), S(kLettersHeading), Width() - S(kMargin), S(kLegendTop)};
+        for (int letter = 0; letter < alphabet::LetterCount; ++letter) {
+            std::string cells;
+            for (int skill = 0; skill < practice::SkillCount; ++skill) {
+                const auto& cell = figures_.letters[letter][skill];
+                cells += std::string(skill ? ", " : " ") + SkillRowNames[skill] + " " +
+                         (cell.asked ? std::to_string(static_cast<int>(cell.recall * 100 + 0.5)) + "%" : NewItemName);
+            }
+            add(LetterButtonName(letter) + ":" + cells);
+        }
+    } else if (part == 1) {
+        node.name = ComingHeading;
+        node.screen = {S(kMargin), S(kComingHeading), Width() - S(kMargin), S(kComingBase)};
+        for (int day = 0; day < practice::ComingDays; ++day)
+            if (figures_.due[day] > 0 || day == 0) add(DayName(day) + ": " + std::to_string(figures_.due[day]));
+    } else {
+        node.name = PastHeading;
+        node.screen = {S(kMargin), S(kPastHeading), Width() - S(kMargin), S(kPastLegend)};
+        for (int day = 0; day < practice::PastDays; ++day) {
+            const auto& past = figures_.past[day];
+            if (past.answers == 0) continue;
+            add(DayName(practice::PastDays - 1 - day) + ": " + std::to_string(past.answers) + " " + AnswersLegend + ", " +
+                FirstTryLegend + " " + std::to_string(past.firstTry * 100 / past.answers));
+        }
+        if (text.empty()) text = NoAnswersYet;
+    }
+    node.text = text;
+}
+
 std::string TProgressWindow::DayName(int fromToday) const {
     if (fromToday == 0) return TodayName;
     const std::chrono::year_month_day date{

@@ -35,6 +35,12 @@ public:
     platform::TRect ComingColumn(int day) const;
     platform::TRect PastColumn(int day) const;
 
+    // To a reader: the frame's three parts, labels whose text says what the
+    // grid and the two plots draw (the grid letter by letter, the plots day
+    // by day).
+    int AccessiblePartCount() const override { return 3; }
+    void DescribeAccessiblePart(int part, platform::TAccessibleNode& node) const override;
+
     // The plots' colours.
     static constexpr platform::TColor DueColour = platform::RGB(0x60, 0x80, 0xB8);
     static constexpr platform::TColor AnswersColour = platform::RGB(0xA8, 0xB8, 0xD0);

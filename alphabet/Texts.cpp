@@ -188,4 +188,42 @@ const std::string& LetterSound(int letter) {
     return sounds.at(letter).Get();
 }
 
+std::string LetterButtonName(int letter) {
+    static const std::array<const char*, LetterCount> russian = {
+        "альфа", "бета",    "гамма", "дельта", "эпсилон", "дзета", "эта", "тета",
+        "йота",  "каппа",   "лямбда", "мю",    "ню",      "кси",   "омикрон", "пи",
+        "ро",    "сигма",   "тау",   "ипсилон", "фи",     "хи",    "пси", "омега",
+    };
+    const std::string name = platform::Win1253ToUtf8(LetterNames.at(letter));
+    return name.substr(0, name.find(',')) + " — " + russian.at(letter);
+}
+
+const std::string PanelName = "Как пишется буква";
+
+std::string PanelDescription(int letter) {
+    if (letter < 0) return "Фотография; нажатая буква пишется здесь";
+    return "Рука пишет " + platform::Win1253ToUtf8(LetterNames.at(letter));
+}
+
+const std::string SheetName = "Лист: напиши букву";
+
+std::string JudgementText(const practice::TJudgement& judgement) {
+    using practice::TStrokeResult;
+    std::string text = MarkText(judgement.Mark);
+    int number = 0;
+    for (const practice::TStrokeVerdict& v : judgement.Strokes) {
+        text += number++ == 0 ? ". " : "; ";
+        text += "черта " + std::to_string(number) + ": ";
+        switch (v.Result) {
+        case TStrokeResult::srRight: text += "верно"; break;
+        case TStrokeResult::srWrongOrder: text += "не по порядку"; break;
+        case TStrokeResult::srWrongDirection: text += "не в ту сторону"; break;
+        case TStrokeResult::srWrongShape: text += "не та форма"; break;
+        case TStrokeResult::srMissing: text += "пропущена"; break;
+        case TStrokeResult::srExtra: text += "лишняя"; break;
+        }
+    }
+    return text;
+}
+
 }  // namespace alphabet

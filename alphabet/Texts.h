@@ -9,6 +9,7 @@
 
 #include "alphabet/TranslatedText.h"
 #include "platform/graphics/Font.h"
+#include "practice/StrokeJudge.h"
 
 namespace alphabet {
 
@@ -88,5 +89,15 @@ std::string ProgressNoticeText(const std::vector<std::string>& lines);
 // alphabet and the nearest Russian letters, with a word where Russian has no
 // such sound. Shown under the letter's name.
 const std::string& LetterSound(int letter);
+
+// To a screen reader: a letter button's name, its capital and its Russian
+// name ("Ζ — дзета"), which a Russian voice says right where the Greek
+// name would come out mangled; the writing panel's name and what it shows;
+// the sheet's name and what its judgement said, stroke by stroke.
+std::string LetterButtonName(int letter);
+extern const std::string PanelName;
+std::string PanelDescription(int letter);  // -1: the photograph
+extern const std::string SheetName;
+std::string JudgementText(const practice::TJudgement& judgement);
 
 }  // namespace alphabet

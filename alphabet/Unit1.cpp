@@ -1,6 +1,7 @@
 #include "alphabet/Unit1.h"
 
 #include "alphabet/Texts.h"
+
 #include "platform/core/Streams.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Translation.h"
@@ -114,6 +115,9 @@ void TForm1::FormCreate(TObject*) {
         button->SetHeight(kButtonSize);
         button->SetVisible(true);
         button->Tag = i;
+        button->AccessibleRole = TAccessibleRole::arPushButton;
+        button->AccessibleName = LetterButtonName(i);
+        button->AccessibleDescription = Win1253ToUtf8(LetterNames[i]);
         button->OnClick = [this](TObject* sender) { OnImageClick(sender); };
         button->OnMouseDown = [this](TObject* sender, TMouseButton b, TShiftState s, int x, int y) {
             OnImageMouseDown(sender, b, s, x, y);
@@ -128,11 +132,16 @@ void TForm1::FormCreate(TObject*) {
     OnKeyDown = [this](TObject* sender, const TKeyPress& key) { FormKeyDown(sender, key); };
     OnKeyUp = [this](TObject* sender, const TKeyPress& key) { FormKeyUp(sender, key); };
     GifImage->OnClick = [this](TObject*) { ReplayPanel(); };
+    GifImage->AccessibleRole = TAccessibleRole::arAnimation;
+    GifImage->AccessibleName = PanelName;
+    GifImage->AccessibleDescription = PanelDescription(-1);
     CreateSoundLine();
     CreatePracticeControls();
     CreateWritingControls();
     CreateReviewControls();
     CreateReadingButton();
+    // What the keyboard's frame reaches a reader can focus.
+    for (TControl* c : FocusOrder()) c->TabStop = true;
 }
 
 const std::string& TForm1::FirstLabel() { return kLabelText; }

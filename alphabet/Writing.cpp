@@ -28,6 +28,7 @@ void TForm1::CreateWritingControls() {
     WriteButton->SetBounds(kWriteButton.Left, kWriteButton.Top, kWriteButton.Width(), kWriteButton.Height());
     WriteButton->OnClick = [this](TObject*) { StartWriting(); };
     WriteButton->Hint = WriteHint;
+    WriteButton->AccessibleRole = TAccessibleRole::arToggleButton;
 
     WritingSheet = new TWritingSheet(this);
     WritingSheet->SetParent(GroupBox2);

@@ -1,5 +1,7 @@
 #include "alphabet/WritingSheet.h"
 
+#include "alphabet/Texts.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -57,6 +59,15 @@ void TWritingSheet::SetBounds(int left, int top, int width, int height) {
         sheet_.SetSize(width, height);
         Redraw();
     }
+}
+
+void TWritingSheet::DescribeAccessible(TAccessibleNode& node) const {
+    TGraphicControl::DescribeAccessible(node);
+    node.role = TAccessibleRole::arCanvas;
+    node.name = SheetName;
+    node.hasText = true;
+    node.text = heading_;
+    if (judgement_) node.text += (node.text.empty() ? "" : ". ") + JudgementText(*judgement_);
 }
 
 void TWritingSheet::Start(const practice::TLetterModel& letter, const std::string& heading) {
@@ -203,6 +214,8 @@ void TWritingSheet::Number(const TStroke& stroke, int number, TColor colour, std
 }
 
 void TWritingSheet::Redraw() {
+    // Every change of heading, strokes or judgement comes here.
+    NotifyAccessibleText();
     if (sheet_.Empty()) return;
     TSurface& pixels = sheet_.Pixels();
     pixels.Fill(kPaper);

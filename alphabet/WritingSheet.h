@@ -55,6 +55,9 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetVisible(bool visible) override;
     void Paint(platform::TCanvas& canvas) override;
+    // To a reader: a canvas whose text is the heading and the last
+    // judgement, stroke by stroke.
+    void DescribeAccessible(platform::TAccessibleNode& node) const override;
 
     // The colours of the results.
     static platform::TColor ResultColour(practice::TStrokeResult result);

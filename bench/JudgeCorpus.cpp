@@ -157,6 +157,131 @@ void Print(const char* what, const TTally& t) {
     std::printf("\n");
 }
 
+// The corpus judged hand by hand, with what each kind of writing scored.
+struct TCorpus {
+    explicit TCorpus(std::uint32_t seed, int show) : random(seed), show(show) {}
+
+    std::mt19937 random;
+    int show;  // rejected right writings still to print
+    TTally right, rightShuffled, other, reversed, swapped, missing, extra;
+    std::map<std::string, TTally> rightByLetter;
+    double seconds = 0;
+    int judged = 0;
+    TJudgement last;
+
+    int Judge(const TLetterModel& letter, const std::vector<TStroke>& written) {
+        const auto start = std::chrono::steady_clock::now();
+        last = JudgeLetter(letter, written);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++judged;
+        return last.Mark;
+    }
+
+    void PrintRejected(const TLetterModel& letter, const THand& hand, int mark) const {
+        static const char* results[] = {"right", "order", "direction", "shape", "missing", "extra"};
+        std::printf("%s: size %.2f, slant %+.1f deg, tremor %.3f, wavelength %.2f, forms %s, mark %d:",
+                    letter.Name.c_str(), hand.Scale, hand.Slant * 180 / kPi, hand.Tremor, hand.Wander,
+                    hand.Shuffled ? "shuffled" : "in order", mark);
+        for (const TStrokeVerdict& v : last.Strokes)
+            std::printf(" %s(f%d m%d w%d)", results[static_cast<int>(v.Result)], v.Form, v.Model, v.Written);
+        std::printf("\n");
+    }
+
+    // One hand writes the letter right, then each kind of wrong writing of it;
+    // other: a letter of as many strokes, if there is one.
+    void Hand(const TLetterModel& letter, const TLetterModel* otherLetter) {
+        THand hand = RandomHand(random);
+        const std::vector<int> order = RandomOrder(letter, random, hand.Shuffled);
+        std::vector<int> from;
+        const std::vector<TStroke> good = Write(letter, hand, order, random, &from);
+        const int mark = Judge(letter, good);
+        right.Add(mark, mark < 4);
+        if (mark < 4 && show-- > 0) PrintRejected(letter, hand, mark);
+        rightByLetter[letter.Name].Add(mark, mark < 4);
+        if (hand.Shuffled) rightShuffled.Add(mark, mark < 4);
+
+        const int n = static_cast<int>(good.size());
+        std::uniform_int_distribution<int> anyStroke(0, n - 1);
+        if (otherLetter != nullptr) {
+            bool shuffled = false;
+            const int m = Judge(letter, Write(*otherLetter, hand, RandomOrder(*otherLetter, random, shuffled), random));
+            other.Add(m, m >= 4);
+        }
+        {
+            std::vector<TStroke> w = Write(letter, hand, order, random);
+            const int k = anyStroke(random);
+            std::reverse(w[k].begin(), w[k].end());
+            const int m = Judge(letter, w);
+            reversed.Add(m, m >= 4);
+        }
+        {
+            // Two neighbours of one form, where a form has two strokes or more.
+            std::vector<int> firsts;
+            for (int k = 0; k + 1 < n; ++k)
+                if (from[k] == from[k + 1]) firsts.push_back(k);
+            if (!firsts.empty()) {
+                std::vector<TStroke> w = Write(letter, hand, order, random);
+                const int k = firsts[std::uniform_int_distribution<int>(0, int(firsts.size()) - 1)(random)];
+                std::swap(w[k], w[k + 1]);
+                const int m = Judge(letter, w);
+                swapped.Add(m, m >= 4);
+            }
+        }
+        {
+            std::vector<TStroke> w = Write(letter, hand, order, random);
+            w.erase(w.begin() + anyStroke(random));
+            const int m = Judge(letter, w);
+            missing.Add(m, m >= 4);
+        }
+        {
+            // A straight line a third to four fifths of the letter's height
+            // long, somewhere over it, put in anywhere in the order.
+            std::vector<TStroke> w = Write(letter, hand, order, random);
+            std::uniform_real_distribution<double> unit(0, 1);
+            const double length = (0.33 + 0.47 * unit(random)) * 70 * hand.Scale, a = 2 * kPi * unit(random);
+            const TPenPoint centre = At(w[anyStroke(random)], 0);
+            TStroke line;
+            for (double t = 0; t <= 1.0001; t += 0.1)
+                line.push_back({centre.X + (t - 0.5) * length * std::cos(a), centre.Y + (t - 0.5) * length * std::sin(a)});
+            w.insert(w.begin() + std::uniform_int_distribution<int>(0, n)(random), line);
+            const int m = Judge(letter, w);
+            extra.Add(m, m >= 4);
+        }
+    }
+
+    // The table of rates; whether both goals are met.
+    bool Report(std::uint32_t seed, int hands) {
+        TTally wrong;
+        for (const TTally* t : {&other, &reversed, &swapped, &missing, &extra}) {
+            wrong.Count += t->Count;
+            wrong.Missed += t->Missed;
+            for (auto [mark, n] : t->Marks) wrong.Marks[mark] += n;
+        }
+        std::printf("judge corpus: seed %u, %d hands a letter, %d judgements, %.2f ms each on average\n", seed, hands,
+                    judged, 1000 * seconds / judged);
+        std::printf("  %-34s %6s  %5s  %7s\n", "", "count", "wrong", "rate");
+        std::printf("right writings (rejected: mark below 4)\n");
+        Print("all", right);
+        Print("forms in another order", rightShuffled);
+        std::vector<std::pair<double, std::string>> worst;
+        for (const auto& [name, t] : rightByLetter) worst.push_back({t.Rate(), name});
+        std::sort(worst.rbegin(), worst.rend());
+        for (int k = 0; k < 5 && k < static_cast<int>(worst.size()) && worst[k].first > 0; ++k)
+            Print(("  " + worst[k].second).c_str(), rightByLetter[worst[k].second]);
+        std::printf("wrong writings (accepted: mark 4 or 5)\n");
+        Print("all", wrong);
+        Print("another letter, as many strokes", other);
+        Print("a stroke reversed", reversed);
+        Print("two strokes swapped", swapped);
+        Print("a stroke left out", missing);
+        Print("a stroke added", extra);
+        const bool met = right.Rate() <= kGoal && wrong.Rate() <= kGoal;
+        std::printf("false rejects %.2f%%, false accepts %.2f%% (goals: at most %.0f%% each): %s\n", 100 * right.Rate(),
+                    100 * wrong.Rate(), 100 * kGoal, met ? "met" : "NOT met");
+        return met;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,121 +303,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const TStrokeModel& model = *TStrokeModel::Embedded();
-    std::mt19937 random(seed);
-    TTally right, rightShuffled, other, reversed, swapped, missing, extra;
-    std::map<std::string, TTally> rightByLetter;
-    double seconds = 0;
-    int judged = 0;
-    TJudgement last;
-    const auto judge = [&](const TLetterModel& letter, const std::vector<TStroke>& written) {
-        const auto start = std::chrono::steady_clock::now();
-        last = JudgeLetter(letter, written);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++judged;
-        return last.Mark;
-    };
-
+    TCorpus corpus(seed, show);
     for (int i = 0; i < model.LetterCount(); ++i) {
         const TLetterModel& letter = model.Letter(i);
         std::vector<int> sameCount;
         for (int k = 0; k < model.LetterCount(); ++k)
             if (k != i && model.Letter(k).StrokeCount() == letter.StrokeCount()) sameCount.push_back(k);
-        for (int h = 0; h < hands; ++h) {
-            THand hand = RandomHand(random);
-            const std::vector<int> order = RandomOrder(letter, random, hand.Shuffled);
-            std::vector<int> from;
-            const std::vector<TStroke> good = Write(letter, hand, order, random, &from);
-            const int mark = judge(letter, good);
-            right.Add(mark, mark < 4);
-            if (mark < 4 && show-- > 0) {
-                static const char* results[] = {"right", "order", "direction", "shape", "missing", "extra"};
-                std::printf("%s: size %.2f, slant %+.1f deg, tremor %.3f, wavelength %.2f, forms %s, mark %d:", letter.Name.c_str(),
-                            hand.Scale, hand.Slant * 180 / kPi, hand.Tremor, hand.Wander,
-                            hand.Shuffled ? "shuffled" : "in order", mark);
-                for (const TStrokeVerdict& v : last.Strokes)
-                    std::printf(" %s(f%d m%d w%d)", results[static_cast<int>(v.Result)], v.Form, v.Model, v.Written);
-                std::printf("\n");
-            }
-            rightByLetter[letter.Name].Add(mark, mark < 4);
-            if (hand.Shuffled) rightShuffled.Add(mark, mark < 4);
-
-            const int n = static_cast<int>(good.size());
-            std::uniform_int_distribution<int> anyStroke(0, n - 1);
-            if (!sameCount.empty()) {
-                const TLetterModel& written = model.Letter(sameCount[h % sameCount.size()]);
-                bool shuffled = false;
-                const int m = judge(letter, Write(written, hand, RandomOrder(written, random, shuffled), random));
-                other.Add(m, m >= 4);
-            }
-            {
-                std::vector<TStroke> w = Write(letter, hand, order, random);
-                const int k = anyStroke(random);
-                std::reverse(w[k].begin(), w[k].end());
-                const int m = judge(letter, w);
-                reversed.Add(m, m >= 4);
-            }
-            {
-                // Two neighbours of one form, where a form has two strokes or more.
-                std::vector<int> firsts;
-                for (int k = 0; k + 1 < n; ++k)
-                    if (from[k] == from[k + 1]) firsts.push_back(k);
-                if (!firsts.empty()) {
-                    std::vector<TStroke> w = Write(letter, hand, order, random);
-                    const int k = firsts[std::uniform_int_distribution<int>(0, int(firsts.size()) - 1)(random)];
-                    std::swap(w[k], w[k + 1]);
-                    const int m = judge(letter, w);
-                    swapped.Add(m, m >= 4);
-                }
-            }
-            {
-                std::vector<TStroke> w = Write(letter, hand, order, random);
-                w.erase(w.begin() + anyStroke(random));
-                const int m = judge(letter, w);
-                missing.Add(m, m >= 4);
-            }
-            {
-                // A straight line a third to four fifths of the letter's height
-                // long, somewhere over it, put in anywhere in the order.
-                std::vector<TStroke> w = Write(letter, hand, order, random);
-                std::uniform_real_distribution<double> unit(0, 1);
-                const double length = (0.33 + 0.47 * unit(random)) * 70 * hand.Scale, a = 2 * kPi * unit(random);
-                const TPenPoint centre = At(w[anyStroke(random)], 0);
-                TStroke line;
-                for (double t = 0; t <= 1.0001; t += 0.1)
-                    line.push_back({centre.X + (t - 0.5) * length * std::cos(a), centre.Y + (t - 0.5) * length * std::sin(a)});
-                w.insert(w.begin() + std::uniform_int_distribution<int>(0, n)(random), line);
-                const int m = judge(letter, w);
-                extra.Add(m, m >= 4);
-            }
-        }
+        for (int h = 0; h < hands; ++h)
+            corpus.Hand(letter, sameCount.empty() ? nullptr : &model.Letter(sameCount[h % sameCount.size()]));
     }
-
-    TTally wrong;
-    for (const TTally* t : {&other, &reversed, &swapped, &missing, &extra}) {
-        wrong.Count += t->Count;
-        wrong.Missed += t->Missed;
-        for (auto [mark, n] : t->Marks) wrong.Marks[mark] += n;
-    }
-    std::printf("judge corpus: seed %u, %d hands a letter, %d judgements, %.2f ms each on average\n", seed, hands,
-                judged, 1000 * seconds / judged);
-    std::printf("  %-34s %6s  %5s  %7s\n", "", "count", "wrong", "rate");
-    std::printf("right writings (rejected: mark below 4)\n");
-    Print("all", right);
-    Print("forms in another order", rightShuffled);
-    std::vector<std::pair<double, std::string>> worst;
-    for (const auto& [name, t] : rightByLetter) worst.push_back({t.Rate(), name});
-    std::sort(worst.rbegin(), worst.rend());
-    for (int k = 0; k < 5 && k < static_cast<int>(worst.size()) && worst[k].first > 0; ++k)
-        Print(("  " + worst[k].second).c_str(), rightByLetter[worst[k].second]);
-    std::printf("wrong writings (accepted: mark 4 or 5)\n");
-    Print("all", wrong);
-    Print("another letter, as many strokes", other);
-    Print("a stroke reversed", reversed);
-    Print("two strokes swapped", swapped);
-    Print("a stroke left out", missing);
-    Print("a stroke added", extra);
-    const bool met = right.Rate() <= kGoal && wrong.Rate() <= kGoal;
-    std::printf("false rejects %.2f%%, false accepts %.2f%% (goals: at most %.0f%% each): %s\n", 100 * right.Rate(),
-                100 * wrong.Rate(), 100 * kGoal, met ? "met" : "NOT met");
-    return met ? 0 : 1;
+    return corpus.Report(seed, hands) ? 0 : 1;
 }

@@ -10,10 +10,11 @@ set -euo pipefail
 run_packages=(
   cmake ninja-build g++ pkg-config gettext
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libpng-dev libx11-dev fonts-liberation2
-  nlohmann-json3-dev libopusfile-dev
+  nlohmann-json3-dev libopusfile-dev libatk1.0-dev libatk-bridge2.0-dev
 )
 # Testing: the test libraries, the peer decoders, the fuzzer's compiler, the
-# virtual display and its drivers, the independent encoders and sound tools
+# virtual display and its drivers, the accessibility bus and a screen
+# reader's library to read the window through it, the independent encoders and sound tools
 # that make fixtures and assets, the package builder and its validators, and
 # the locales the translated window is checked in.
 test_packages=(
@@ -21,6 +22,7 @@ test_packages=(
   libgif-dev libstb-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils time imagemagick python3-pil gifsicle ffmpeg espeak-ng sox opus-tools
+  dbus at-spi2-core python3-pyatspi
   dpkg-dev file lintian desktop-file-utils appstream
   locales
 )

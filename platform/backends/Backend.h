@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backends/Accessibility.h"
 #include "platform/core/Input.h"
 #include "platform/core/Types.h"
 
@@ -92,6 +93,14 @@ public:
     virtual bool ShowMessageBox(const std::string& caption, const std::string& text,
                                 TMessageBoxIcon icon, TBackendWindow* parent) = 0;
     virtual TDisplayInfo Display() const = 0;
+    // Publishes the windows' tree on the desktop's accessibility bus where
+    // there is one (null withdraws it, before the controls go). A backend
+    // without a bus publishes nothing.
+    virtual void PublishAccessibleTree(TAccessibleTree*) {}
+    // Whether a tree is published: the controls tell their changes only then.
+    virtual bool PublishingAccessibleTree() const { return false; }
+    // A change in the tree, told on the GUI thread.
+    virtual void NotifyAccessible(const TAccessibleEvent&) {}
 };
 
 // How a backend without a usable box of its own shows one: as a window of

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/backends/AtkBridge.h"
 #include "platform/backends/SdlKeys.h"
 #include "platform/backends/SdlWindow.h"
 #include "platform/backends/X11Window.h"
@@ -33,6 +34,7 @@ public:
         ProbeDisplay();
     }
     ~TSdlBackend() override {
+        atk_.reset();
         probe_.reset();
         // Quitting puts back the error handler SDL found at the start, ours,
         // before it closes the connections: closing reads the errors still
@@ -142,6 +144,15 @@ public:
         }
         if (!desktop.IsEmpty()) info.desktop = desktop;
         return info;
+    }
+
+    void PublishAccessibleTree(TAccessibleTree* tree) override {
+        atk_.reset();
+        if (tree) atk_ = TAtkBridge::Start(*tree);
+    }
+    bool PublishingAccessibleTree() const override { return atk_ != nullptr; }
+    void NotifyAccessible(const TAccessibleEvent& event) override {
+        if (atk_) atk_->Notify(event);
     }
 
 private:
@@ -286,6 +297,7 @@ private:
     std::string name_;
     std::vector<TSdlWindow*> live_;  // every window made and not yet destroyed
     std::unique_ptr<TSdlWindow> probe_;
+    std::unique_ptr<TAtkBridge> atk_;  // null without an accessibility bus
     int ppi_ = 96;
     int paletteDepth_ = 0;  // the depth of a palette visual, 0 for a true-colour one
 };

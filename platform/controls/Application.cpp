@@ -6,8 +6,10 @@
 #include <new>
 
 #include "platform/backends/SdlBackend.h"
+#include "platform/controls/AccessibleTree.h"
 #include "platform/controls/MessageForm.h"
 #include "platform/controls/Timer.h"
+#include "platform/core/HandOff.h"
 #include "platform/core/SysUtils.h"
 #include "platform/core/Threads.h"
 
@@ -55,6 +57,10 @@ void TApplication::Initialize() {
         if (TBackend* b = Backend()) b->Wake();
     });
     ArrangeTeardown();
+    if (TBackend* b = Backend(); b && !treePublished_) {
+        b->PublishAccessibleTree(&ControlTree());
+        treePublished_ = true;
+    }
 }
 
 void TApplication::SetTitle(std::string_view title) {
@@ -70,6 +76,10 @@ void TApplication::DestroyForms() {
     // The loop is over: its quit message is taken, so waits during teardown
     // wait for real.
     HandOff::TakeQuit();
+    // The reader's questions end before the controls go (and before the
+    // backend: the last teardown runs at exit).
+    if (TBackend* b = Backend(); b && treePublished_) b->PublishAccessibleTree(nullptr);
+    treePublished_ = false;
     mainForm_ = nullptr;
     DestroyComponents();
     terminated_ = false;  // with no form left the application may start anew
@@ -171,7 +181,17 @@ bool TApplication::Dispatch(const TInputEvent& event) {
     } catch (...) {
         HandleException(this);
     }
+    RunBusRequests();
     return event.kind != TEventKind::evNone;
+}
+
+void TApplication::RunBusRequests() {
+    // A click from the bus fails as a mouse click would: in the error box.
+    try {
+        HandOff::CheckBusRequests();
+    } catch (...) {
+        HandleException(this);
+    }
 }
 
 void TApplication::ProcessMessages() {
@@ -180,6 +200,7 @@ void TApplication::ProcessMessages() {
     TInputEvent event;
     while (backend->PollEvent(event)) Dispatch(event);
     HandOff::CheckSynchronize();
+    RunBusRequests();
     TTimer::RunDue();
     PaintForms();
 }
@@ -198,8 +219,12 @@ void TApplication::HandleMessage() {
     // A timer is on: wait for input (or a worker's wake) until it is due, and
     // no longer, so that a long timer keeps an idle program asleep.
     TInputEvent event;
-    if (backend->WaitEventFor(event, due)) Dispatch(event);
-    else HandOff::CheckSynchronize();
+    if (backend->WaitEventFor(event, due)) {
+        Dispatch(event);
+    } else {
+        HandOff::CheckSynchronize();
+        RunBusRequests();
+    }
     TTimer::RunDue();
 }
 

@@ -78,6 +78,8 @@ private:
     void ArrangeTeardown();
     void AdoptForm(TForm* form);
     bool Dispatch(const TInputEvent& event);
+    // The accessibility bus's requests (HandOff::CheckBusRequests).
+    void RunBusRequests();
     void PaintForms();
 
     std::string title_;
@@ -85,6 +87,7 @@ private:
     bool terminated_ = false;
     bool teardownArranged_ = false;
     bool displayFailed_ = false;
+    bool treePublished_ = false;  // the backend publishes the controls' tree
 };
 
 extern TApplication Application;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/AccessibleTree.h"
 #include "platform/controls/Forms.h"
 
 namespace platform {
@@ -36,7 +37,7 @@ void TComponent::DestroyComponents() {
 
 // --- TControl ---------------------------------------------------------------------
 
-TControl::TControl(TComponent* owner) : TComponent(owner) {
+TControl::TControl(TComponent* owner) : TComponent(owner), serial_(AccessibleControls().Enter(this)) {
     font_.OnChange = [this](TObject*) {
         if (!takingParentFont_) parentFont_ = false;
         FontChanged();
@@ -44,8 +45,12 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
-    if (TForm* form = ParentForm(); form && form->capture_ == this) form->SetCaptureControl(nullptr);
+    if (TForm* form = ParentForm()) {
+        if (form->capture_ == this) form->SetCaptureControl(nullptr);
+        if (form->focused_ == this) form->focused_ = nullptr;
+    }
     if (parent_) parent_->RemoveControl(this);
+    AccessibleControls().Leave(serial_);
 }
 
 TForm* TControl::ParentForm() const {
@@ -111,6 +116,8 @@ void TControl::SetVisible(bool visible) {
     if (!visible) Invalidate();
     visible_ = visible;
     if (visible) Invalidate();
+    NotifyAccessibleState(asVisible, visible);
+    NotifyAccessibleState(asShowing, visible && Showing());
 }
 
 void TControl::SetColor(TColor color) {
@@ -135,6 +142,7 @@ void TControl::SetCaption(std::string_view caption) {
     if (caption == caption_) return;
     caption_ = caption;
     CaptionChanged();
+    NotifyCaption();
 }
 
 void TControl::SetParentFont(bool on) {

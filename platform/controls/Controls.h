@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/backends/Accessibility.h"
 #include "platform/core/Input.h"
 #include "platform/core/Types.h"
 #include "platform/graphics/Canvas.h"
@@ -151,6 +153,36 @@ public:
     // Drops the clicked mark (capture cancelled).
     void CancelClick() { clicked_ = false; }
 
+    // --- accessibility (platform/controls/AccessibleTree.cpp) ----------------
+    // How the control reads to the desktop's screen reader. Unset, its class
+    // says: the role, and the caption as the name.
+    std::optional<TAccessibleRole> AccessibleRole;
+    std::string AccessibleName;  // UTF-8; empty: the caption
+    std::string AccessibleDescription;
+    // Reached by the keyboard's frame: the reader calls it focusable.
+    bool TabStop = false;
+    // The control's node in the tree; its parts follow it (AccessiblePart).
+    TAccessibleId AccessibleId() const { return TAccessibleId{serial_} << 8; }
+    // The control as a node: role, name, description, text and the states
+    // of its own (the tree adds place, parent, children, showing, focus).
+    virtual void DescribeAccessible(TAccessibleNode& node) const;
+    // Whether the control is a node at all (a focus frame only draws).
+    virtual bool AccessibleNode() const { return true; }
+    // The action "click": a left press and release in the middle, as the
+    // mouse does them.
+    virtual void AccessibleClick();
+    // Pieces of the control that read as nodes of their own (a box's text
+    // and its OK button): described with screen in the control's
+    // coordinates, and clicked.
+    virtual int AccessiblePartCount() const { return 0; }
+    virtual void DescribeAccessiblePart(int, TAccessibleNode&) const {}
+    virtual void ClickAccessiblePart(int) {}
+    // Tells a published tree that a state of the control went on or off.
+    void NotifyAccessibleState(TAccessibleState state, bool on) const;
+    // Tells a published tree the control's text as it reads now, when it
+    // changed since last told.
+    void NotifyAccessibleText();
+
 protected:
     virtual void Click();
     virtual void DblClick();
@@ -166,9 +198,16 @@ protected:
     void SetOpaque(bool on) { opaque_ = on; }
     // Marks a rectangle of the window (client coordinates) for repainting.
     void InvalidateWindowRect(const TRect& rect) const;
+    // The role of the class, where AccessibleRole does not set one.
+    virtual TAccessibleRole AccessibleClassRole() const { return TAccessibleRole::arFiller; }
 
 private:
     friend class TWinControl;
+    // The name or text change of a caption, told to a published tree.
+    void NotifyCaption();
+
+    std::uint32_t serial_ = 0;
+    std::string toldText_;  // UTF-8, as last told to the tree
 
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;

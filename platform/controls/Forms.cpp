@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/controls/AccessibleTree.h"
 #include "platform/controls/Application.h"
 #include "platform/controls/GroupBox.h"
 #include "platform/controls/ImageControl.h"
@@ -67,6 +68,8 @@ TForm::~TForm() {
         }
     }
     capture_ = nullptr;
+    focused_ = nullptr;
+    if (Visible()) TellWindow(TAccessibleChange::acWindowClosed);
     DestroyComponents();
     window_.reset();
 }
@@ -119,8 +122,11 @@ void TForm::SetVisible(bool visible) {
     if (!visible) {
         TControl::SetVisible(false);
         if (window_) window_->Hide();
+        TellWindow(TAccessibleChange::acWindowClosed);
         return;
     }
+    static std::uint64_t shown = 0;
+    shownOrder_ = ++shown;
     TControl::SetVisible(true);
     if (OnShow) {
         try {
@@ -150,6 +156,26 @@ void TForm::SetVisible(bool visible) {
         Present();
     }
     shown_ = true;
+    TellWindow(TAccessibleChange::acWindowOpened);
+}
+
+void TForm::TellWindow(TAccessibleChange change) const {
+    if (!PublishingAccessibleTree()) return;
+    TAccessibleEvent e;
+    e.change = change;
+    e.node = AccessibleId();
+    NotifyAccessible(e);
+}
+
+void TForm::SetFocusedControl(TControl* control) {
+    if (control == focused_) return;
+    if (focused_) focused_->NotifyAccessibleState(asFocused, false);
+    focused_ = control;
+    if (!control || !PublishingAccessibleTree()) return;
+    TAccessibleEvent e;
+    e.change = TAccessibleChange::acFocus;
+    e.node = control->AccessibleId();
+    NotifyAccessible(e);
 }
 
 TPoint TForm::PlacedPosition() const {

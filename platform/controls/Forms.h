@@ -116,6 +116,13 @@ public:
     // Ends any capture (the clicked mark of the control stays).
     void CancelMouseCapture() { SetCaptureControl(nullptr); }
 
+    // The control the keyboard's frame is on, or null: a reader speaks it.
+    TControl* FocusedControl() const { return focused_; }
+    void SetFocusedControl(TControl* control);
+    // Grows each time a form is shown: the last shown of those up has the
+    // keyboard, as far as a reader is told.
+    std::uint64_t ShownOrder() const { return shownOrder_; }
+
     TBackendWindow* Window() const { return window_.get(); }
     // The window's outer size, frame included.
     int FrameWidth() const;
@@ -123,11 +130,14 @@ public:
 
 protected:
     void CaptionChanged() override;
+    TAccessibleRole AccessibleClassRole() const override { return TAccessibleRole::arFrame; }
     void PaintWindow(TCanvas& canvas) override;
 
 private:
     friend class TControl;
     void Present();
+    // Tells a published tree that the window opened or closed.
+    void TellWindow(TAccessibleChange change) const;
     // Where the position rule puts the window now.
     TPoint PlacedPosition() const;
     // Scales the controls not scaled yet, children before parents' siblings.
@@ -143,6 +153,8 @@ private:
     bool centred_ = false;
     bool shown_ = false;
     TControl* capture_ = nullptr;
+    TControl* focused_ = nullptr;
+    std::uint64_t shownOrder_ = 0;
     // Made at the first control with a hint the pointer comes to; owned as a component.
     TTooltip* tooltip_ = nullptr;
     TDensityScaling scaling_;

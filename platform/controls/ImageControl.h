@@ -43,6 +43,9 @@ public:
     // Draws the graphic with the canvas's StretchDraw into DestRect.
     void Paint(TCanvas& canvas) override;
 
+protected:
+    TAccessibleRole AccessibleClassRole() const override { return TAccessibleRole::arImage; }
+
 private:
     void PictureChanged();
     // DestRect in the layer's design units.

@@ -130,4 +130,11 @@ void TLabel::Paint(TCanvas& canvas) {
     }
 }
 
+void TLabel::DescribeAccessible(TAccessibleNode& node) const {
+    TGraphicControl::DescribeAccessible(node);
+    node.hasText = true;
+    node.text = CharsetToUtf8(Caption(), Font().Charset());
+    if (AccessibleName.empty()) node.name = node.text;
+}
+
 }  // namespace platform

@@ -27,8 +27,11 @@ public:
     // The size the text needs in the current font.
     TSize MeasureCaption();
     void Paint(TCanvas& canvas) override;
+    // Its caption is its text: a reader announces every change of it.
+    void DescribeAccessible(TAccessibleNode& node) const override;
 
 protected:
+    TAccessibleRole AccessibleClassRole() const override { return TAccessibleRole::arLabel; }
     void CaptionChanged() override;
     void FontChanged() override;
     void Loaded() override;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/controls/AccessibleTree.h"
 #include "platform/controls/Application.h"
+#include "platform/core/HandOff.h"
 #include "platform/core/SysUtils.h"
 #include "platform/graphics/Display.h"
 
@@ -71,7 +73,7 @@ void DrawIcon(TSurface& surface, const TRect& r, TMessageBoxIcon icon) {
 }  // namespace
 
 TMessageForm::TMessageForm(const std::string& caption, const std::string& text, TMessageBoxIcon icon)
-    : TForm(nullptr), icon_(icon) {
+    : TForm(nullptr), icon_(icon), text_(text) {
     BorderStyle = TFormBorderStyle::bsDialog;
     Position = TPosition::poDesigned;
     SetColor(clBtnFace);
@@ -189,15 +191,62 @@ void TMessageForm::Handle(const TInputEvent& e) {
             other->PaintPending();
         }
         break;
-    default: break;  // workers' requests wait until the box is closed
+    // Workers' requests wait until the box is closed; the reader's are
+    // answered (it reads the box, presses OK).
+    case TEventKind::evWake: HandOff::CheckBusRequests(); break;
+    default: break;
     }
+}
+
+namespace {
+TMessageForm* modal = nullptr;
+}
+
+TMessageForm* TMessageForm::Modal() { return modal; }
+
+void TMessageForm::DescribeAccessible(TAccessibleNode& node) const {
+    TForm::DescribeAccessible(node);
+    node.description = text_;
+    node.clickable = false;
+}
+
+void TMessageForm::DescribeAccessiblePart(int part, TAccessibleNode& node) const {
+    if (part == 0) {
+        node.role = TAccessibleRole::arLabel;
+        node.name = node.text = text_;
+        node.hasText = true;
+        const int left = iconRect_.Right + (iconRect_.Left);
+        node.screen = {left, iconRect_.Top, Width() - iconRect_.Left, button_.Top - iconRect_.Top};
+        return;
+    }
+    node.role = TAccessibleRole::arPushButton;
+    node.name = "OK";
+    node.screen = button_;
+    node.clickable = true;
+    node.states = asFocusable | (modal == this ? asFocused : 0u);
+}
+
+void TMessageForm::ClickAccessiblePart(int part) {
+    if (part == 1) done_ = true;
 }
 
 void TMessageForm::RunModal() {
     TBackend* backend = Backend();
+    TMessageForm* const outer = modal;
+    modal = this;
+    struct TRestore {
+        TMessageForm* outer;
+        ~TRestore() { modal = outer; }
+    } restore{outer};
     Show();
     // The box has the keyboard while it is up; its owner gets it back after.
     if (Window()) Window()->Activate();
+    if (PublishingAccessibleTree()) {
+        TAccessibleEvent e;
+        e.change = TAccessibleChange::acFocus;
+        e.node = AccessibleId() | 2;  // its OK button
+        NotifyAccessible(e);
+    }
     while (!done_ && backend) {
         PaintPending();
         Handle(backend->WaitEvent());

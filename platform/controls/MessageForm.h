@@ -28,8 +28,18 @@ public:
     // Where the OK button is, in client coordinates.
     TRect ButtonRect() const { return button_; }
     const std::vector<std::string>& Lines() const { return lines_; }
+    // The box running modally now, or null.
+    static TMessageForm* Modal();
+
+    // To a reader: an alert named by its caption, with its text and its OK
+    // button as parts.
+    void DescribeAccessible(TAccessibleNode& node) const override;
+    int AccessiblePartCount() const override { return 2; }
+    void DescribeAccessiblePart(int part, TAccessibleNode& node) const override;
+    void ClickAccessiblePart(int part) override;
 
 protected:
+    TAccessibleRole AccessibleClassRole() const override { return TAccessibleRole::arAlert; }
     void PaintWindow(TCanvas& canvas) override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
@@ -39,6 +49,7 @@ private:
     void Handle(const TInputEvent& event);
 
     TMessageBoxIcon icon_;
+    std::string text_;                // UTF-8
     std::vector<std::string> lines_;  // UTF-8
     TRect iconRect_, button_;
     int lineHeight_ = 0;

@@ -58,21 +58,32 @@ void TWorkerBlock::Claim() {
 
 namespace HandOff {
 
-bool CheckSynchronize() {
-    THandOffQueue& q = TheQueue();
+namespace {
+
+// Runs the requests of one queue in the order they came.
+bool RunQueued(THandOffQueue& q, std::deque<THandOffRequest*>& queue) {
     bool ranAny = false;
     for (;;) {
         THandOffRequest* request;
         {
             std::lock_guard guard(q.mutex);
-            if (q.pending.empty()) return ranAny;
-            request = q.pending.front();
-            q.pending.pop_front();
+            if (queue.empty()) return ranAny;
+            request = queue.front();
+            queue.pop_front();
         }
         try {
             request->method();
         } catch (...) {
             request->error = std::current_exception();
+        }
+        ranAny = true;
+        if (request->detached) {
+            // Nobody waits for it: its error goes to the loop, as an input
+            // event's would.
+            const std::exception_ptr error = request->error;
+            delete request;
+            if (error) std::rethrow_exception(error);
+            continue;
         }
         {
             // The worker counts as running from here, before it can wake.
@@ -81,8 +92,57 @@ bool CheckSynchronize() {
             request->done = true;
         }
         q.finished.notify_all();
-        ranAny = true;
     }
+}
+
+// Queues a bus request and wakes the message loop.
+void QueueForBus(THandOffQueue& q, THandOffRequest* request) {
+    std::function<void()> wake;
+    {
+        std::lock_guard guard(q.mutex);
+        q.bus.push_back(request);
+        wake = q.wake;
+    }
+    if (wake) wake();
+}
+
+}  // namespace
+
+bool CheckSynchronize() {
+    THandOffQueue& q = TheQueue();
+    return RunQueued(q, q.pending);
+}
+
+bool CheckBusRequests() {
+    THandOffQueue& q = TheQueue();
+    return RunQueued(q, q.bus);
+}
+
+void SendFromBus(const std::function<void()>& method) {
+    if (IsMainThread()) return method();
+    THandOffQueue& q = TheQueue();
+    THandOffRequest request{method, nullptr, nullptr, nullptr, false};
+    QueueForBus(q, &request);
+    {
+        std::unique_lock lock(q.mutex);
+        q.finished.wait(lock, [&] { return request.done; });
+    }
+    if (request.error) std::rethrow_exception(request.error);
+}
+
+void PostFromBus(std::function<void()> method) {
+    auto* request = new THandOffRequest{std::move(method), nullptr, nullptr, nullptr, false, true};
+    QueueForBus(TheQueue(), request);
+}
+
+void DropBusRequests() {
+    THandOffQueue& q = TheQueue();
+    std::lock_guard guard(q.mutex);
+    for (THandOffRequest* request : q.bus) {
+        if (request->detached) delete request;
+        else Refuse(q, request, "The accessibility bus is gone");
+    }
+    q.bus.clear();
 }
 
 TDrainResult Drain() {

@@ -40,6 +40,23 @@ bool QuitPending();
 // Takes the quit message; its exit code, or -1 when none was posted.
 int TakeQuit();
 
+// Requests from outside the program: the desktop's accessibility bus asks
+// what the windows show and clicks their buttons. They wait in a queue of
+// their own that only the message loops run (the application's and a modal
+// box's), never an engine wait: a click run there would re-enter the
+// window's code, and a request the engine's waits cannot run must not keep
+// them from sleeping.
+// Runs every bus request waiting now, on the GUI thread. True if any ran.
+// An error of a posted one is raised here.
+bool CheckBusRequests();
+// Runs method on the GUI thread's message loop and waits for it; its
+// exception is raised again here. On the GUI thread it simply runs method.
+void SendFromBus(const std::function<void()>& method);
+// Queues method for the GUI thread's message loop and returns at once.
+void PostFromBus(std::function<void()> method);
+// Drops the bus requests posted and not run (the bus is gone).
+void DropBusRequests();
+
 // Called by the backend: wakes the GUI thread's message wait when a request arrives.
 void SetWakeHandler(std::function<void()> wake);
 // Blocks the GUI thread until a request arrives or ms pass; true if one waits.

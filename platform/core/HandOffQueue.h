@@ -23,6 +23,8 @@ struct THandOffRequest {
     TWorkerBlock* block = nullptr;
     std::exception_ptr error;
     bool done = false;
+    // Posted without waiting: whoever runs it deletes it.
+    bool detached = false;
 };
 
 struct THandOffQueue {
@@ -30,6 +32,8 @@ struct THandOffQueue {
     std::condition_variable arrived;  // the GUI thread waits here
     std::condition_variable finished; // workers wait here for their request
     std::deque<THandOffRequest*> pending;
+    // The accessibility bus's requests (HandOff::CheckBusRequests).
+    std::deque<THandOffRequest*> bus;
     std::function<void()> wake;
     int threadObjects = 0;
     // Raised from any thread without the lock (nobody waits for a rise);

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The window on the desktop's accessibility bus, as a screen reader reads it:
+# under a D-Bus session of its own (which starts the accessibility bus's
+# launcher when the program asks for it), screen_reader_client.py finds the
+# application, its frame and the 24 named letter buttons, clicks Ζ through
+# its action and hears the name label's new text, follows the focus through
+# Tab, and finds the error box of Δ's broken animation as an alert with its
+# text and its OK button. The program's standard error stays empty.
+#
+# Usage: xvfb_screen_reader_test.sh LIRVANE_BINARY SOURCE_DIR
+set -euo pipefail
+
+binary=$(realpath "$1")
+source=$(realpath "$2")
+client="$source/tests/app/screen_reader_client.py"
+
+. "$(dirname "$0")/xvfb_common.sh"
+under_xvfb "$0" "$@"
+if [ -z "${LIRVANE_UNDER_DBUS:-}" ]; then
+  rm -rf "$work"
+  # The bus's services start without the display, so that none outlives it
+  # (the bus's launcher would otherwise still hold it when the server ends);
+  # the daemon's notes of what it starts are no failure.
+  exec env -u DISPLAY LIRVANE_DISPLAY="$DISPLAY" LIRVANE_UNDER_DBUS=1 NO_AT_BRIDGE= \
+    dbus-run-session -- "$0" "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'ctivat' -e 'SpiRegistry daemon' >&2)
+fi
+export DISPLAY="$LIRVANE_DISPLAY"
+
+cp -r "$source/Gifs" "$work/Gifs"
+head -c 40 "$source/Gifs/3.gif" >"$work/Gifs/3.gif"   # Δ: cut short inside the colour table
+cd "$work"
+start_program
+/usr/bin/python3 "$client" check "$wid"
+[ ! -s "$work/stderr" ] || fail "the program wrote: $(cat "$work/stderr")"
+close_with_alt_f4
