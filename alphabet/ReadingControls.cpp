@@ -192,6 +192,27 @@ void TUnitTable::PaintRow(TCanvas& canvas, int row, const TRect& r) {
     lines(Px(kRuleLeft), r.Right - Px(kPad), rule);
 }
 
+void TUnitTable::DescribeAccessiblePart(int row, TAccessibleNode& node) const {
+    const practice::TReadingUnit& unit = *units_[static_cast<std::size_t>(row)];
+    const auto joined = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : ", ") + line;
+        return text;
+    };
+    node.role = TAccessibleRole::arPushButton;
+    node.name = unit.Spelling + " — " + joined(SoundLines(unit.Ipa, true)) + " — " +
+                joined(SoundLines(unit.Sound(platform::MessageLanguage()), false));
+    node.description = unit.Rule(platform::MessageLanguage());
+    node.screen = RowRect(row);
+    node.clickable = true;
+    node.states = asFocusable | (row == selected_ && focused_ ? asFocused : 0u);
+}
+
+void TUnitTable::ClickAccessiblePart(int row) {
+    Select(row);
+    if (OnRowClick) OnRowClick(row);
+}
+
 // --- TBookButton ----------------------------------------------------------------------------------
 
 void TBookButton::Paint(TCanvas& canvas) {

@@ -42,6 +42,12 @@ public:
     // A row clicked with the left button.
     std::function<void(int row)> OnRowClick;
 
+    // A screen reader reads each row as a button: the unit, its sounds, and
+    // its rule as the description; its "click" is a click on the row.
+    int AccessiblePartCount() const override { return RowCount(); }
+    void DescribeAccessiblePart(int row, platform::TAccessibleNode& node) const override;
+    void ClickAccessiblePart(int row) override;
+
     void Paint(platform::TCanvas& canvas) override;
 
 protected:

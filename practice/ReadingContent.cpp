@@ -197,6 +197,86 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return text;
 }
 
+// The line each unit or word was read from, by its id or spelling.
+using TLineOf = std::map<std::string, int, std::less<>>;
+
+// A row of the unit table, or nothing when it is told as damaged.
+std::optional<TReadingUnit> ReadUnit(const TTable& units, const TTable::TRow& row, const TLineOf& unitLines) {
+    TReadingUnit unit;
+    unit.Id = units.Field(row, "id");
+    unit.Line = row.Line;
+    if (const auto empty = EmptyField(units, row, {"id", "spelling", "ipa", "sound_ru", "rule_ru"})) {
+        units.Tell(row.Line, unit.Id + ": no " + *empty);
+        return std::nullopt;
+    }
+    if (!IsUnitId(unit.Id)) {
+        units.Tell(row.Line, unit.Id + ": a unit's id is made of small Latin letters, digits and hyphens");
+        return std::nullopt;
+    }
+    if (const auto first = unitLines.find(unit.Id); first != unitLines.end()) {
+        units.Tell(row.Line, unit.Id + ": written twice (first on line " + std::to_string(first->second) + ")");
+        return std::nullopt;
+    }
+    auto ipa = ParseSounds(units.Field(row, "ipa"));
+    auto soundRu = ParseSounds(units.Field(row, "sound_ru"));
+    if (!ipa || !soundRu) {
+        units.Tell(row.Line, unit.Id + ": a sound is not [PLACE=]SOUND[|SOUND...] parts separated by \"; \"");
+        return std::nullopt;
+    }
+    unit.Spelling = units.Field(row, "spelling");
+    unit.Ipa = std::move(*ipa);
+    unit.SoundRu = std::move(*soundRu);
+    unit.RuleRu = units.Field(row, "rule_ru");
+    // Other languages' texts are told when damaged and left out: the unit
+    // stays, shown in Russian or English there.
+    for (const auto& [language, field] : units.ByLanguage(row, "sound_")) {
+        if (field.empty()) continue;
+        if (auto sound = ParseSounds(field))
+            unit.Sounds.emplace(language, std::move(*sound));
+        else
+            units.Tell(row.Line, unit.Id + ": sound_" + language + " is not [PLACE=]SOUND[|SOUND...] parts");
+    }
+    for (auto& [language, field] : units.ByLanguage(row, "rule_"))
+        if (!field.empty()) unit.Rules.emplace(language, std::move(field));
+    unit.Examples = Split(units.Field(row, "examples"), " ", true);
+    return unit;
+}
+
+// A row of the word table, or nothing when it is told as damaged; a unit
+// the unit table lacks is told and left out of the word.
+std::optional<TReadingWord> ReadWord(const TTable& words, const TTable::TRow& row, const TLineOf& unitLines,
+                                     const TLineOf& wordLines) {
+    TReadingWord word;
+    word.Word = words.Field(row, "word");
+    word.Line = row.Line;
+    if (const auto empty = EmptyField(words, row, {"word", "ipa", "transcription_ru", "meaning_ru"})) {
+        words.Tell(row.Line, word.Word + ": no " + *empty);
+        return std::nullopt;
+    }
+    const std::vector<char32_t> letters = *CodePoints(word.Word);  // its line was found UTF-8
+    if (!std::all_of(letters.begin(), letters.end(), IsGreekLetter)) {
+        words.Tell(row.Line, word.Word + ": a spelling is made of Greek letters alone");
+        return std::nullopt;
+    }
+    if (const auto first = wordLines.find(word.Word); first != wordLines.end()) {
+        words.Tell(row.Line, word.Word + ": written twice (first on line " + std::to_string(first->second) + ")");
+        return std::nullopt;
+    }
+    word.Ipa = words.Field(row, "ipa");
+    word.TranscriptionRu = words.Field(row, "transcription_ru");
+    word.MeaningRu = words.Field(row, "meaning_ru");
+    for (auto& [language, field] : words.ByLanguage(row, "meaning_"))
+        if (!field.empty()) word.Meanings.emplace(language, std::move(field));
+    word.Pair = words.Field(row, "pair");
+    for (std::string& unit : Split(words.Field(row, "units"), " ", true)) {
+        if (unitLines.contains(unit))
+            word.Units.push_back(std::move(unit));
+        else
+            words.Tell(row.Line, word.Word + ": unit " + unit + " is not in the unit table; left out");
+    }
+    return word;
+}
+
 }  // namespace
 
 TReadingContent TReadingContent::Parse(std::string_view unitsText, std::string_view unitsName,
@@ -208,83 +288,21 @@ TReadingContent TReadingContent::Read(std::optional<std::string_view> unitsText,
                                       std::optional<std::string_view> wordsText, std::string_view wordsName) {
     TReadingContent content;
     std::vector<std::string>& problems = content.problems_;
-    std::map<std::string, int, std::less<>> unitLines, wordLines;
+    TLineOf unitLines, wordLines;
 
     const TTable units(unitsText, unitsName, kUnitColumns, problems);
     for (const TTable::TRow& row : units.Rows()) {
-        TReadingUnit unit;
-        unit.Id = units.Field(row, "id");
-        unit.Line = row.Line;
-        if (const auto empty = EmptyField(units, row, {"id", "spelling", "ipa", "sound_ru", "rule_ru"})) {
-            units.Tell(row.Line, unit.Id + ": no " + *empty);
-            continue;
+        if (std::optional<TReadingUnit> unit = ReadUnit(units, row, unitLines)) {
+            unitLines.emplace(unit->Id, row.Line);
+            content.units_.push_back(std::move(*unit));
         }
-        if (!IsUnitId(unit.Id)) {
-            units.Tell(row.Line, unit.Id + ": a unit's id is made of small Latin letters, digits and hyphens");
-            continue;
-        }
-        if (const auto first = unitLines.find(unit.Id); first != unitLines.end()) {
-            units.Tell(row.Line, unit.Id + ": written twice (first on line " + std::to_string(first->second) + ")");
-            continue;
-        }
-        auto ipa = ParseSounds(units.Field(row, "ipa"));
-        auto soundRu = ParseSounds(units.Field(row, "sound_ru"));
-        if (!ipa || !soundRu) {
-            units.Tell(row.Line, unit.Id + ": a sound is not [PLACE=]SOUND[|SOUND...] parts separated by \"; \"");
-            continue;
-        }
-        unit.Spelling = units.Field(row, "spelling");
-        unit.Ipa = std::move(*ipa);
-        unit.SoundRu = std::move(*soundRu);
-        unit.RuleRu = units.Field(row, "rule_ru");
-        // Other languages' texts are told when damaged and left out: the unit
-        // stays, shown in Russian or English there.
-        for (const auto& [language, field] : units.ByLanguage(row, "sound_")) {
-            if (field.empty()) continue;
-            if (auto sound = ParseSounds(field))
-                unit.Sounds.emplace(language, std::move(*sound));
-            else
-                units.Tell(row.Line, unit.Id + ": sound_" + language + " is not [PLACE=]SOUND[|SOUND...] parts");
-        }
-        for (auto& [language, field] : units.ByLanguage(row, "rule_"))
-            if (!field.empty()) unit.Rules.emplace(language, std::move(field));
-        unit.Examples = Split(units.Field(row, "examples"), " ", true);
-        unitLines.emplace(unit.Id, row.Line);
-        content.units_.push_back(std::move(unit));
     }
-
     const TTable words(wordsText, wordsName, kWordColumns, problems);
     for (const TTable::TRow& row : words.Rows()) {
-        TReadingWord word;
-        word.Word = words.Field(row, "word");
-        word.Line = row.Line;
-        if (const auto empty = EmptyField(words, row, {"word", "ipa", "transcription_ru", "meaning_ru"})) {
-            words.Tell(row.Line, word.Word + ": no " + *empty);
-            continue;
+        if (std::optional<TReadingWord> word = ReadWord(words, row, unitLines, wordLines)) {
+            wordLines.emplace(word->Word, row.Line);
+            content.words_.push_back(std::move(*word));
         }
-        const std::vector<char32_t> letters = *CodePoints(word.Word);  // its line was found UTF-8
-        if (!std::all_of(letters.begin(), letters.end(), IsGreekLetter)) {
-            words.Tell(row.Line, word.Word + ": a spelling is made of Greek letters alone");
-            continue;
-        }
-        if (const auto first = wordLines.find(word.Word); first != wordLines.end()) {
-            words.Tell(row.Line, word.Word + ": written twice (first on line " + std::to_string(first->second) + ")");
-            continue;
-        }
-        word.Ipa = words.Field(row, "ipa");
-        word.TranscriptionRu = words.Field(row, "transcription_ru");
-        word.MeaningRu = words.Field(row, "meaning_ru");
-        for (auto& [language, field] : words.ByLanguage(row, "meaning_"))
-            if (!field.empty()) word.Meanings.emplace(language, std::move(field));
-        word.Pair = words.Field(row, "pair");
-        for (std::string& unit : Split(words.Field(row, "units"), " ", true)) {
-            if (unitLines.contains(unit))
-                word.Units.push_back(std::move(unit));
-            else
-                words.Tell(row.Line, word.Word + ": unit " + unit + " is not in the unit table; left out");
-        }
-        wordLines.emplace(word.Word, row.Line);
-        content.words_.push_back(std::move(word));
     }
 
     // What names a word can only be checked once all words are read.

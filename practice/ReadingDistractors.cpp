@@ -341,12 +341,20 @@ std::optional<TSounds> MisreadUnit(const TReadingWord& word, std::string_view un
     return std::nullopt;
 }
 
-std::vector<std::string> WrongReadings(const TReadingWord& word, std::string_view unit, std::size_t count) {
+std::string RightReading(const TReadingWord& word, TReadingScript script) {
+    if (script == TReadingScript::rsRussian) return word.TranscriptionRu;
+    const auto sounds = IpaSounds(word.Ipa);
+    return sounds ? IpaText(*sounds) : word.Ipa;
+}
+
+std::vector<std::string> WrongReadings(const TReadingWord& word, std::string_view unit, std::size_t count,
+                                       TReadingScript script) {
     const auto sounds = IpaSounds(word.Ipa);
     if (!sounds) return {};
+    const std::string right = RightReading(word, script);
     const bool stress = unit == "stress";
     const auto misread = stress ? std::nullopt : MisreadUnit(word, unit);
-    if (!stress && (!misread || TranscriptionRu(*misread) == word.TranscriptionRu)) return {};
+    if (!stress && (!misread || Reading(*misread, script) == right)) return {};
     const std::vector<std::size_t> others = OtherVowels(*sounds);
     if (stress && others.empty()) return {};
 
@@ -363,7 +371,7 @@ std::vector<std::string> WrongReadings(const TReadingWord& word, std::string_vie
     for (std::size_t k = 1; k < others.size(); ++k) candidates.push_back(WithStressOnVowel(*sounds, others[k]));
 
     std::vector<std::string> readings;
-    for (const TSounds& candidate : candidates) Offer(readings, TranscriptionRu(candidate), word.TranscriptionRu);
+    for (const TSounds& candidate : candidates) Offer(readings, Reading(candidate, script), right);
     if (readings.size() > count) readings.resize(count);
     return readings;
 }

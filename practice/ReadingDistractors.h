@@ -30,10 +30,14 @@ namespace practice {
 // unit has no such misreading (stress, final-s) or cannot be placed.
 std::optional<TSounds> MisreadUnit(const TReadingWord& word, std::string_view unit);
 
-// Up to count wrong transcriptions of the word, the unit's misreading first,
-// then the stress on the nearest other syllables, the two together, and the
-// word's other units misread; fewer when the word has too few.
-std::vector<std::string> WrongReadings(const TReadingWord& word, std::string_view unit, std::size_t count);
+// The word's right reading, written in script.
+std::string RightReading(const TReadingWord& word, TReadingScript script);
+
+// Up to count wrong readings of the word written in script, the unit's
+// misreading first, then the stress on the nearest other syllables, the two
+// together, and the word's other units misread; fewer when the word has too few.
+std::vector<std::string> WrongReadings(const TReadingWord& word, std::string_view unit, std::size_t count,
+                                       TReadingScript script = TReadingScript::rsRussian);
 
 // Up to count spellings that look like the word and sound otherwise: its
 // pair (pair), the unit swaps, then the stress mark moved.

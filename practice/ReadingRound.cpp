@@ -94,8 +94,8 @@ std::string WordItem(std::string_view word, TReadingKind kind) {
 std::string UnitItem(std::string_view unit) { return "unit:" + std::string(unit) + ":read"; }
 
 TReadingRound::TReadingRound(TReadingKind kind, const TReadingContent& content, std::uint32_t seed, TRecall recall,
-                             const TWallClock& clock)
-    : kind_(kind), clock_(clock), asked_(clock.Now()) {
+                             const TWallClock& clock, TReadingScript script)
+    : kind_(kind), script_(script), clock_(clock), asked_(clock.Now()) {
     std::mt19937 random(seed);
     Draw(content, random, recall);
 }
@@ -113,7 +113,7 @@ void TReadingRound::Draw(const TReadingContent& content, std::mt19937& random, c
         switch (kind_) {
         case TReadingKind::rkHear: PlaceChoices(q, q.Word->Word, LookAlikes(*q.Word, kWrongChoices), random); break;
         case TReadingKind::rkRead:
-            PlaceChoices(q, q.Word->TranscriptionRu, WrongReadings(*q.Word, q.Unit, kWrongChoices), random);
+            PlaceChoices(q, RightReading(*q.Word, script_), WrongReadings(*q.Word, q.Unit, kWrongChoices, script_), random);
             break;
         case TReadingKind::rkStress:
         case TReadingKind::rkType: break;

@@ -31,6 +31,7 @@
 #include "practice/Clock.h"
 #include "practice/Fsrs.h"
 #include "practice/ReadingContent.h"
+#include "practice/Transcription.h"
 #include "practice/Round.h"
 #include "practice/TypedAnswer.h"
 
@@ -79,8 +80,9 @@ public:
 
     // Chooses the questions at once from the content, which must outlive the
     // round. A round with no question the content can make has ended at once.
+    // The readings of a read round are written in script.
     TReadingRound(TReadingKind kind, const TReadingContent& content, std::uint32_t seed, TRecall recall = nullptr,
-                  const TWallClock& clock = WallClock());
+                  const TWallClock& clock = WallClock(), TReadingScript script = TReadingScript::rsRussian);
 
     TReadingKind Kind() const { return kind_; }
     int QuestionCount() const { return static_cast<int>(questions_.size()); }
@@ -107,6 +109,7 @@ private:
     TReadingAnswer Done(TReadingAnswer answer, TGrade grade);
 
     TReadingKind kind_;
+    TReadingScript script_;
     const TWallClock& clock_;
     std::vector<TReadingQuestion> questions_;
     TInstant asked_{};

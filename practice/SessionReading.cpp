@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/core/Translation.h"
+
 namespace practice {
 
 void TPracticeSession::RecordReview(std::string_view item, TGrade grade, std::chrono::milliseconds took) {
@@ -32,7 +34,9 @@ bool TPracticeSession::StartReadingRound(TReadingKind kind) {
         return store_.Scheduler().Retrievability(store_.States().Find(item), now);
     };
     // Each round draws anew, the same way for the same seed.
-    reading_ = std::make_unique<TReadingRound>(kind, content, readingSeed_++, recall);
+    // A learner who does not read Russian reads the IPA.
+    const TReadingScript script = platform::SourceLanguage() ? TReadingScript::rsRussian : TReadingScript::rsIpa;
+    reading_ = std::make_unique<TReadingRound>(kind, content, readingSeed_++, recall, WallClock(), script);
     if (reading_->Finished()) reading_.reset();
     return reading_ != nullptr;
 }

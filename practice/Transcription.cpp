@@ -59,6 +59,16 @@ std::optional<TSounds> IpaSounds(std::string_view ipa) {
     return sounds;
 }
 
+std::string IpaText(const TSounds& sounds) {
+    std::string text;
+    for (const std::string& sound : sounds) text += sound;
+    return text;
+}
+
+std::string Reading(const TSounds& sounds, TReadingScript script) {
+    return script == TReadingScript::rsRussian ? TranscriptionRu(sounds) : IpaText(sounds);
+}
+
 std::string TranscriptionRu(const TSounds& sounds) {
     std::string text;
     bool stressed = false;

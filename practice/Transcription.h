@@ -23,6 +23,13 @@ using TSounds = std::vector<std::string>;
 std::optional<TSounds> IpaSounds(std::string_view ipa);
 bool IsVowelSound(std::string_view sound);
 std::string TranscriptionRu(const TSounds& sounds);
+// The sounds written back in the IPA, as the tables write a word's ipa.
+std::string IpaText(const TSounds& sounds);
+
+// How a reading is written for the learner: the Russian transcription, or
+// the IPA for a learner who does not read Russian.
+enum class TReadingScript { rsRussian, rsIpa };
+std::string Reading(const TSounds& sounds, TReadingScript script);
 // Where the vowels are among the sounds, in order.
 std::vector<std::size_t> VowelPlaces(const TSounds& sounds);
 // The same sounds with the stress on the vowel-th vowel instead.

@@ -175,6 +175,23 @@ TEST_F(ReadingWindow, ARowsExamplesSoundOneByOneEachShownAsItSounds) {
     EXPECT_TRUE(ReadingForm->Visible());
 }
 
+// A screen reader reads every row of the table as a button and clicks it as the mouse does.
+TEST_F(ReadingWindow, TheTablesRowsReadAsButtonsAndTheirClickPlaysTheExamples) {
+    OpenWithF7();
+    const auto& units = ReadingForm->Table;
+    ASSERT_GT(units->RowCount(), 1);
+    EXPECT_EQ(units->AccessiblePartCount(), units->RowCount());
+    platform::TAccessibleNode row;
+    units->DescribeAccessiblePart(1, row);
+    EXPECT_EQ(row.role, platform::TAccessibleRole::arPushButton);
+    EXPECT_EQ(row.name.rfind("ει — [i] — ", 0), 0u) << row.name;
+    EXPECT_FALSE(row.description.empty());
+    EXPECT_TRUE(row.clickable);
+    units->ClickAccessiblePart(0);
+    EXPECT_EQ(units->Selected(), 0);
+    EXPECT_EQ(HeardWords(), std::vector<std::string>{"και"});
+}
+
 TEST_F(ReadingWindow, AHearRoundByKeysShowsSpeaksAndReviewsEachAnswer) {
     OpenWithF7();
     Key(vkTab);

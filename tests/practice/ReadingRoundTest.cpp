@@ -15,6 +15,7 @@
 
 #include "practice/GreekSpelling.h"
 #include "practice/Items.h"
+#include "practice/ReadingDistractors.h"
 #include "practice/ReadingRound.h"
 #include "practice/ReviewStore.h"
 #include "practice/Session.h"
@@ -38,6 +39,27 @@ const TReadingContent& Tables() {
 
 // The first choice that is not the right one.
 int Wrong(const TReadingQuestion& q) { return q.Right == 0 ? 1 : 0; }
+
+// A learner who does not read Russian chooses among readings in the IPA:
+// the word's own, and wrong ones made by the same misreadings.
+TEST(ReadingRound, AReadRoundInTheIpaOffersTheWordsIpaAmongWrongOnes) {
+    TReadingRound round(TReadingKind::rkRead, Tables(), 11, nullptr, WallClock(), TReadingScript::rsIpa);
+    ASSERT_EQ(round.QuestionCount(), TReadingRound::MostQuestions);
+    const TReadingQuestion& q = *round.Question();
+    ASSERT_EQ(q.Choices.size(), 4u);
+    EXPECT_EQ(q.Choices[q.Right], IpaText(*IpaSounds(q.Word->Ipa)));
+    const std::vector<std::string> russian = WrongReadings(*q.Word, q.Unit, 3);
+    for (std::size_t k = 0; k < q.Choices.size(); ++k) {
+        SCOPED_TRACE(q.Choices[k]);
+        EXPECT_TRUE(IpaSounds(q.Choices[k]).has_value()) << "every choice reads as IPA";
+        // No Cyrillic: its letters' UTF-8 all start with byte D0 or D1.
+        EXPECT_EQ(q.Choices[k].find_first_of("\xD0\xD1"), std::string::npos);
+        if (static_cast<int>(k) != q.Right) {
+            EXPECT_NE(q.Choices[k], q.Choices[q.Right]);
+        }
+    }
+    EXPECT_EQ(WrongReadings(*q.Word, q.Unit, 3, TReadingScript::rsIpa).size(), russian.size());
+}
 
 TEST(ReadingRound, EachKindAsksTenWordsEachOnceWithChoicesOfItsKind) {
     for (TReadingKind kind : kKinds) {
