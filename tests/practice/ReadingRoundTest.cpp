@@ -20,6 +20,7 @@
 #include "practice/ReviewStore.h"
 #include "practice/Session.h"
 #include "practice/UtcTime.h"
+#include "tests/practice/TempFolder.h"
 
 using namespace practice;
 using namespace std::chrono;
@@ -204,15 +205,10 @@ TEST(ReadingRound, TablesThatMakeNoQuestionEndTheRoundAtOnce) {
 class ReadingSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lirvane-reading-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         SetWallClock(&clock);
     }
     void TearDown() override {
         SetWallClock(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     std::unique_ptr<TPracticeSession> Open() {
         auto session = std::make_unique<TPracticeSession>(folder, 9, [this](const std::string& l) { notices.push_back(l); });
@@ -226,7 +222,8 @@ protected:
         return text.str();
     }
 
-    fs::path folder;
+    TTempFolder scratch{"lirvane-reading"};
+    const fs::path folder = scratch.Path();
     TVirtualWallClock clock{kStart};
     std::vector<std::string> notices;
 };

@@ -19,6 +19,7 @@
 #include "practice/ProgressFormat.h"
 #include "practice/Session.h"
 #include "practice/UtcTime.h"
+#include "tests/practice/TempFolder.h"
 
 using namespace practice;
 using namespace std::chrono;
@@ -37,15 +38,10 @@ std::string Entry(const std::string& item, int grade, int ms) {
 class Session : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lirvane-session-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         SetWallClock(&clock);
     }
     void TearDown() override {
         SetWallClock(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
     }
     std::unique_ptr<TPracticeSession> Open(std::uint32_t seed = 7) {
         const auto notice = [this](const std::string& line) { notices.push_back(line); };
@@ -78,7 +74,8 @@ protected:
     }
     static int Other(int letter) { return (letter + 1) % alphabet::LetterCount; }
 
-    fs::path folder;
+    TTempFolder scratch{"lirvane-session"};
+    const fs::path folder = scratch.Path();
     TVirtualWallClock clock{kStart};
     std::vector<std::string> notices;
 };

@@ -13,6 +13,7 @@
 #include "practice/Clock.h"
 #include "practice/ReviewStore.h"
 #include "tests/practice/FsrsVectors.h"
+#include "tests/practice/TempFolder.h"
 
 using namespace practice;
 using namespace practice::testing;
@@ -26,21 +27,17 @@ std::vector<std::string> Strings(const nlohmann::json& list) { return list.get<s
 class VirtualLearner : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Memory, where there is a folder of it: sixty days of answers, each flushed, need no disk.
-        std::error_code ec;
-        const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string pattern = (base / "lirvane-learner-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         SetWallClock(&clock);
     }
-    void TearDown() override {
-        SetWallClock(nullptr);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+    void TearDown() override { SetWallClock(nullptr); }
 
-    fs::path folder;
+    // Memory, where there is a folder of it: sixty days of answers, each flushed, need no disk.
+    static fs::path Base() {
+        std::error_code ec;
+        return fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    }
+    TTempFolder scratch{"lirvane-learner", Base()};
+    const fs::path folder = scratch.Path();
     TVirtualWallClock clock{TInstant{}};
 };
 
