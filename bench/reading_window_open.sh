@@ -12,20 +12,8 @@ program=$(realpath "$1")
 runs=${2:-20}
 source=$(realpath "$(dirname "$0")/..")
 
-work=$(mktemp -d)
-server=
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/fb"
-mkfifo "$work/ready"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp -fbdir "$work/fb" 3>"$work/ready" 2>"$work/xvfb.log" &
-server=$!
-read -r -t 10 number <"$work/ready" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=:$number SDL_AUDIODRIVER=dummy LIRVANE_TRACE=1 XDG_DATA_HOME=$work/data
+. "$source/bench/xvfb_server.sh"
+export SDL_AUDIODRIVER=dummy LIRVANE_TRACE=1 XDG_DATA_HOME=$work/data
 
 cd "$source"  # the folder that holds Gifs/ and assets/reading
 python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$work/stderr" <<'PYEOF'

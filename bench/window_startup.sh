@@ -12,21 +12,8 @@ bare=$(realpath "$2")
 runs=${3:-20}
 source=$(realpath "$(dirname "$0")/..")
 
-work=$(mktemp -d)
-server=
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir -p "$work/fb"
-mkfifo "$work/ready"
-# -noreset: the server stays as it is between the programs.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp -fbdir "$work/fb" 3>"$work/ready" 2>"$work/xvfb.log" &
-server=$!
-read -r -t 10 number <"$work/ready" || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=:$number SDL_AUDIODRIVER=dummy
+. "$source/bench/xvfb_server.sh"
+export SDL_AUDIODRIVER=dummy
 
 cd "$source"  # the folder that holds Gifs/
 # One watcher, started before any program: it starts each program itself, in
