@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Processor time of `lirvane-gif info` on a small file against a plain C
 program that decodes the same file with giflib (bench/GiflibInfo.c), each run
-many times in turn; prints the medians, their ratio and the goal (at most 2x).
+many times in turn; prints the medians, their ratio and the goal (one-file runs within 1.2x).
 
   bench/tool_startup.py build/bench/tools/gif/lirvane-gif build/bench/bench/giflib_info FILE.gif [RUNS]
 """
@@ -34,8 +34,8 @@ def main():
     print(f"{'program':<24} {'median ms':>10} (processor time, {runs} runs each, in turn)")
     print(f"{'lirvane-gif info':<24} {a:10.2f}")
     print(f"{'giflib plain C':<24} {b:10.2f}")
-    print(f"ratio {ratio:.2f}x; goal at most 2x: {'met' if ratio <= 2 else 'NOT MET'}")
-    return 0 if ratio <= 2 else 3
+    print(f"ratio {ratio:.2f}x; goal at most 1.2x: {'met' if ratio <= 1.2 else 'NOT MET'}")
+    return 0 if ratio <= 1.2 else 3
 
 
 if __name__ == "__main__":

@@ -21,8 +21,8 @@ set(LIRVANE_HOMEPAGE "https://${LIRVANE_DOMAIN}/")
 set(LIRVANE_MAINTAINER "Lirvane developers <developers@${LIRVANE_DOMAIN}>")
 
 install(TARGETS lirvane lirvane-gif RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# What lirvane-gif play starts (tools/gif/PlayProgram.cpp looks for it there).
-install(TARGETS lirvane-gif-play RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lirvane)
+# What lirvane-gif render, frames and play start (tools/gif/PrivatePrograms.cpp looks there).
+install(TARGETS lirvane-gif-draw lirvane-gif-play RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/lirvane)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/Gifs DESTINATION ${CMAKE_INSTALL_DATADIR}/lirvane)
 # The reading tables and the words' recordings (letters/AnimationFiles.h finds them).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/reading DESTINATION ${CMAKE_INSTALL_DATADIR}/lirvane)

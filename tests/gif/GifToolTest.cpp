@@ -3,9 +3,13 @@
 // file that is not there; and what libraries info and render load.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "tests/gif/GifBytes.h"
@@ -109,8 +113,26 @@ TEST(GifTool, MissingFileExitsTwo) {
     EXPECT_EQ(Tool("frobnicate x.gif").exitCode, 2);
 }
 
+// Whether the program at path names a dynamic loader (an ELF PT_INTERP
+// header); a program linked whole loads no library at all.
+bool IsDynamic(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> elf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto read = [&](std::size_t at, std::size_t size) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, elf.data() + at, size);
+        return value;
+    };
+    if (elf.size() < 64) return false;
+    const std::uint64_t at = read(0x20, 8), size = read(0x36, 2), count = read(0x38, 2);
+    for (std::uint64_t i = 0; i < count && at + (i + 1) * size <= elf.size(); ++i)
+        if (read(at + i * size, 4) == 3) return true;
+    return false;
+}
+
 // The commands that open no window load no windowing, font or sound library
-// (the dynamic linker names every library it loads).
+// (the dynamic linker names every library it loads; render is a program of
+// its own, started in the tool's place, and the tool may be linked whole).
 TEST(GifTool, InfoAndRenderLoadNoWindowingFontOrSoundLibrary) {
     GifBytes g;
     g.Header().Screen(4, 2, 0x81).ColorTable(4).Frame(4, 2, 2, {0, 1, 2, 3, 3, 2, 1, 0}).Trailer();
@@ -124,7 +146,10 @@ TEST(GifTool, InfoAndRenderLoadNoWindowingFontOrSoundLibrary) {
         std::size_t n;
         while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) loaded.append(buffer, n);
         EXPECT_EQ(pclose(pipe), 0) << args;
-        EXPECT_NE(loaded.find("calling init: /"), std::string::npos) << "the dynamic linker said nothing";
+        if (args.starts_with("render") || IsDynamic(LIRVANE_GIF_TOOL))
+            EXPECT_NE(loaded.find("calling init: /"), std::string::npos) << args << ": the dynamic linker said nothing";
+        else
+            EXPECT_EQ(loaded, "") << args;
         for (const char* library : {"libSDL2", "libfontconfig", "libfreetype", "libX11", "libasound", "libpulse"})
             EXPECT_EQ(loaded.find(library), std::string::npos) << args << " loads " << library;
     }

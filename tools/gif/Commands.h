@@ -39,15 +39,20 @@ int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& im
 // The message of any error as the commands print it; a failed allocation is
 // the platform's out-of-memory text.
 std::string ErrorText(const std::exception& error);
+
+// Runs a command; an error it did not expect ends it with one line on
+// standard error and exit code 1.
+int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
+               const std::vector<std::string>& args);
+
+// ---- the commands on the engine's objects (EngineCommands.cpp)
+
 // Has the painter's clean-up copy the error its loop ended with into error
 // (when error is still empty). Set before the painter is started.
 void KeepPainterError(gif::TGIFPainter& painter, std::string& error);
-
-// Runs a command (startEngine: between the engine's start-up and shut-down);
-// an error it did not expect ends it with one line on standard error and exit
-// code 1.
-int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
-               const std::vector<std::string>& args, bool startEngine = true);
+// RunCommand between the engine's start-up and shut-down.
+int RunEngineCommand(const char* name, int (*run)(const std::vector<std::string>& args),
+                     const std::vector<std::string>& args);
 
 // ---- arguments (Arguments.cpp, which holds the one table of options)
 
@@ -109,11 +114,17 @@ int FramesCommand(const std::vector<std::string>& args);
 // shows the next frame as a forced frame; the title tells frame, delay and
 // speed.
 // It opens a window, so it is a program of its own, lirvane-gif-play (built
-// on the whole platform); lirvane-gif, built on the platform's core, loads no
-// windowing, font or sound library and starts it in its place.
+// on the whole platform); lirvane-gif, on the library's C face alone, loads no
+// windowing, font, sound or PNG library and starts it in its place.
 int PlayCommand(const std::vector<std::string>& args);
-// Replaces this process with lirvane-gif-play and the arguments; returns
-// only when that program cannot be started.
+
+// ---- the private programs (PrivatePrograms.cpp)
+
+// Each replaces this process with the program that runs the command
+// (lirvane-gif-play; lirvane-gif-draw for render and frames) and the
+// arguments; returns only when that program cannot be started.
 int StartPlayProgram(const std::vector<std::string>& args);
+int StartRenderProgram(const std::vector<std::string>& args);
+int StartFramesProgram(const std::vector<std::string>& args);
 
 }  // namespace giftool

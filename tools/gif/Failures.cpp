@@ -1,11 +1,8 @@
-// How the commands tell of failures: the text of any error, the error a
-// painter of their own ended with, and a command run so that no error ends
-// it in an abort.
+// How the commands tell of failures: the text of any error, and a command run
+// so that no error ends it in an abort.
 #include <cstdio>
 #include <new>
 
-#include "gif/GIFImage.h"
-#include "gif/Painter.h"
 #include "platform/core/SysUtils.h"
 #include "tools/gif/Commands.h"
 
@@ -17,19 +14,8 @@ std::string ErrorText(const std::exception& error) {
     return error.what();
 }
 
-void KeepPainterError(gif::TGIFPainter& painter, std::string& error) {
-    // The clean-up runs on this thread once the painter's loop is over, so
-    // what it captured is settled and the painter is still there to ask.
-    painter.OnTerminate = [cleanUp = painter.OnTerminate, &error](platform::TThread* thread) {
-        const std::string& captured = static_cast<gif::TGIFPainter*>(thread)->CapturedError;
-        if (!captured.empty() && error.empty()) error = captured;
-        cleanUp(thread);
-    };
-}
-
 int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args),
-               const std::vector<std::string>& args, bool startEngine) {
-    if (startEngine) gif::StartUp();
+               const std::vector<std::string>& args) {
     int code;
     try {
         code = run(args);
@@ -38,7 +24,6 @@ int RunCommand(const char* name, int (*run)(const std::vector<std::string>& args
         std::fprintf(stderr, "lirvane-gif %s: %s\n", name, ErrorText(e).c_str());
         code = kExitLoadFailed;
     }
-    if (startEngine) gif::ShutDown();
     return code;
 }
 

@@ -13,23 +13,21 @@ namespace {
 struct TCommand {
     const char* name;
     const char* description;  // lines, each ending in a newline
+    // Runs here on the library's C face, or starts the program that runs it.
     int (*run)(const std::vector<std::string>& args);
-    // On the engine's objects (painters, the hand-off), which want it started;
-    // the C face's commands need none of that and start quicker without.
-    bool onObjects = true;
 };
 
 const TCommand kCommands[] = {
     {"info",
      "structure, extensions and warnings of one FILE as JSON (--pixels: each frame's indices);\n"
      "of many files or folders (walked) as JSON lines, on N threads (every core)\n",
-     giftool::InfoCommand, false},
+     giftool::InfoCommand},
     {"check",
      "loads every GIF (folders walked) and composes its frames on N threads; a line per\n"
      "file that failed, then files, frames, pixels, warnings and errors by kind\n",
-     giftool::CheckCommand, false},
-    {"render", "frame N (default 0) drawn as a still image, as PNG\n", giftool::RenderCommand},
-    {"frames", "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::FramesCommand},
+     giftool::CheckCommand},
+    {"render", "frame N (default 0) drawn as a still image, as PNG\n", giftool::StartRenderProgram},
+    {"frames", "plays FILE in virtual time; OUTDIR/NNN.png after each frame, JSON lines\n", giftool::StartFramesProgram},
     {"play",
      "plays FILE in a window in real time; Space pauses and resumes, + and - change\n"
      "the speed, R restarts, the right arrow shows the next frame, Escape ends\n",
@@ -85,7 +83,7 @@ int main(int argc, char** argv) {
             std::printf("%s", kExitCodes);
             return giftool::kExitOk;
         }
-        return giftool::RunCommand(c.name, c.run, args, c.onObjects);
+        return giftool::RunCommand(c.name, c.run, args);
     }
     std::fprintf(stderr, "lirvane-gif: unknown command '%s'\n", name.c_str());
     Usage(stderr);

@@ -6,5 +6,5 @@
 #include "tools/gif/Commands.h"
 
 int main(int argc, char** argv) {
-    return giftool::RunCommand("play", giftool::PlayCommand, std::vector<std::string>(argv + 1, argv + argc));
+    return giftool::RunEngineCommand("play", giftool::PlayCommand, std::vector<std::string>(argv + 1, argv + argc));
 }
