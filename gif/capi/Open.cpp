@@ -82,14 +82,14 @@ int Load(const void* data, std::size_t size, const lirvane_gif_limits* limits, l
     return gif->error;
 }
 
-// Everything from the descriptor's position on; false with errno set when a read fails.
+// Everything from the descriptor's position on; false with errno set when a
+// read fails. A regular file's size makes the buffer, one byte over: once
+// that size has come, the file (read from its start) is at its end, without
+// a read more to say so. A pipe or a device grows the buffer as bytes come.
 bool ReadAll(int fd, std::unique_ptr<std::uint8_t[]>& bytes, std::size_t& size) {
     struct stat info {};
-    std::size_t capacity = 64 * 1024;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        const off_t at = lseek(fd, 0, SEEK_CUR);
-        if (at >= 0 && at <= info.st_size) capacity = static_cast<std::size_t>(info.st_size - at) + 1;
-    }
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    std::size_t capacity = regular ? static_cast<std::size_t>(info.st_size) + 1 : 64 * 1024;
     bytes.reset(new std::uint8_t[capacity]);
     size = 0;
     for (;;) {
@@ -106,6 +106,7 @@ bool ReadAll(int fd, std::unique_ptr<std::uint8_t[]>& bytes, std::size_t& size) 
             return false;
         }
         size += static_cast<std::size_t>(got);
+        if (regular && info.st_size > 0 && size == static_cast<std::size_t>(info.st_size)) return true;
     }
 }
 

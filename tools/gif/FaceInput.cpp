@@ -1,26 +1,43 @@
 #include "tools/gif/FaceInput.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 namespace giftool {
 
-int OpenGif(const std::string& path, lirvane_gif** gif, std::string& failure) {
+namespace {
+
+// A folder, a device or a pipe is no file to read: say what it is.
+bool IsNotAFile(const std::string& path) {
     std::error_code failed;
     const auto status = std::filesystem::status(path, failed);
-    // A folder or a device is no file to read; say what it is.
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
-        *gif = nullptr;
-        failure = path + ": not a file";
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
+}  // namespace
+
+int OpenGif(const std::string& path, lirvane_gif** gif, std::string& failure) {
+    *gif = nullptr;
+    // Not blocking: a pipe without a writer opens at once, and is then refused.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool notAFile = fd >= 0 ? !S_ISREG(info.st_mode) : IsNotAFile(path);
+        if (fd >= 0) close(fd);
+        failure = notAFile ? path + ": not a file" : "Cannot open file " + path;
         return LIRVANE_GIF_CANNOT_OPEN;
     }
-    const int code = lirvane_gif_open_path(path.c_str(), nullptr, gif);
+    const int code = lirvane_gif_open_fd(fd, nullptr, gif);
+    const int error = errno;
+    close(fd);
     if (*gif) return code;
-    if (code == LIRVANE_GIF_CANNOT_OPEN)
-        failure = "Cannot open file " + path;
-    else if (code == LIRVANE_GIF_READ_FAILED)
-        failure = "Cannot read file " + path + ": " + std::strerror(errno);
+    if (code == LIRVANE_GIF_READ_FAILED)
+        failure = "Cannot read file " + path + ": " + std::strerror(error);
     else
         failure = lirvane_gif_code_text(code);
     return code;

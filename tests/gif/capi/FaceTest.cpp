@@ -3,10 +3,12 @@
 // engine's texts; the extensions; indices and the composed screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -73,6 +75,55 @@ TEST(GifFace, MemoryDescriptorAndPathOpenAlike) {
             EXPECT_EQ(Bytes(a, a + 30 * 20 * 4), Bytes(b, b + 30 * 20 * 4)) << "frame " << i;
         }
     }
+}
+
+// A descriptor is read from where it stands to its end, whatever it is: a
+// file past a prefix of other bytes, or a pipe whose writer sends more than
+// the first buffer holds.
+TEST(GifFace, ADescriptorIsReadFromItsPositionToItsEnd) {
+    GifBytes g = giftest::Start(300, 300);
+    std::uint32_t noise = 12345;
+    for (int i = 0; i < 3; ++i) {
+        Bytes pixels(90000);
+        for (std::uint8_t& p : pixels) p = static_cast<std::uint8_t>((noise = noise * 1103515245u + 12345u) >> 24) & 3;
+        g.Frame(300, 300, 2, pixels);
+    }
+    const Bytes gif = g.Trailer().bytes;
+    ASSERT_GT(gif.size(), 64u * 1024);
+    Opened expected;
+    OpenBytes(expected, gif);
+    ASSERT_EQ(expected.code, LIRVANE_GIF_OK);
+    const std::uint8_t* want = nullptr;
+    ASSERT_EQ(lirvane_gif_compose(expected.gif, 2, &want), LIRVANE_GIF_OK);
+
+    const std::string path = ::testing::TempDir() + "face-prefixed.gif";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "prefix";
+        out.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+    }
+    const int file = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(lseek(file, 6, SEEK_SET), 6);
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::thread writer([&] {
+        for (std::size_t at = 0; at < gif.size(); at += 4096)
+            EXPECT_GT(write(ends[1], gif.data() + at, std::min<std::size_t>(4096, gif.size() - at)), 0);
+        close(ends[1]);
+    });
+    for (const int fd : {file, ends[0]}) {
+        Opened o;
+        o.code = lirvane_gif_open_fd(fd, nullptr, &o.gif);
+        close(fd);
+        ASSERT_EQ(o.code, LIRVANE_GIF_OK) << "descriptor " << fd;
+        ASSERT_EQ(Frames(o.gif), 3);
+        const std::uint8_t* got = nullptr;
+        ASSERT_EQ(lirvane_gif_compose(o.gif, 2, &got), LIRVANE_GIF_OK);
+        EXPECT_EQ(Bytes(got, got + 300 * 300 * 4), Bytes(want, want + 300 * 300 * 4));
+    }
+    writer.join();
+    std::remove(path.c_str());
 }
 
 TEST(GifFace, WhatCannotBeOpenedGivesNoHandle) {
