@@ -523,6 +523,11 @@ private:
     virtual void Warning(TObject* sender, TGIFSeverity severity, const std::string& message);
     // Grows the logical screen to hold every frame, without a warning.
     void FixHeaderWidthHeight();
+    // While the image loads, before frame's pixels are made: grows the screen
+    // the frames read so far need to hold frame too (as FixHeaderWidthHeight
+    // will grow it), and raises GIFException when that screen's drawing
+    // surfaces would pass MaxScreenBytes.
+    void CheckGrownScreen(const TGIFSubImage& frame);
 
     // ---- rendering
 
@@ -575,6 +580,8 @@ private:
     TLZWScratch* lzwScratch_ = nullptr;
     // The chunk the frames' next pixel buffers are carved from (PixelArena.h).
     TPixelChunk* pixelChunk_ = nullptr;
+    // The logical screen grown to the frames read so far, while the image loads.
+    int grownWidth_ = 0, grownHeight_ = 0;
 };
 
 }  // namespace gif
