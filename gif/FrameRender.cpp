@@ -3,15 +3,31 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "gif/ColorLookup.h"
 #include "gif/DIBWriter.h"
 #include "gif/FloydSteinberg.h"
+#include "gif/GIFImage.h"
+#include "gif/GIFMessages.h"
+#include "gif/WebPalette.h"
 
 namespace gif {
 
 namespace {
+
+// Rows kept in a buffer of the caller's, top row first.
+class TRowsInMemory final : public TDIB {
+public:
+    TRowsInMemory(std::uint8_t* pixels, int width)
+        : TDIB(nullptr, platform::TPixelFormat::pf8bit), pixels_(pixels), width_(width) {}
+    std::uint8_t* RowPointer(int row) override { return pixels_ + static_cast<std::size_t>(width_) * row; }
+
+private:
+    std::uint8_t* pixels_;
+    int width_;
+};
 
 void MarkTransparent(const std::uint8_t* row, int width, std::uint8_t transparentIndex,
                      std::uint8_t* maskRow, TMaskBits& mask) {
@@ -86,6 +102,25 @@ void RenderDitheredRowsExact(const std::uint8_t* pixels, int width, int height,
             }
         }
         ditherer.EndRow();
+    }
+}
+
+void DitherFrameColors(const std::uint8_t* pixels, int width, int height, const TGIFColor* colors, int count,
+                       bool transparent, std::uint8_t transparentIndex, TGIFColor* out) {
+    // With no table at all there are no colours to dither from.
+    if (count <= 0) RaiseGIF(sNoColorTable);
+    const std::size_t size = static_cast<std::size_t>(width) * height;
+    std::vector<std::uint8_t> web(size);
+    TRowsInMemory rows(web.data(), width);
+    // The mask is what tells the ditherer to leave the transparent pixels out.
+    std::optional<TMaskBits> mask;
+    if (transparent) mask.emplace(width, height);
+    static_assert(sizeof(TGIFColor) == 3, "colour table entries are packed red, green, blue");
+    RenderDitheredRows(pixels, width, height, reinterpret_cast<const std::uint8_t*>(colors), count, rows,
+                       mask ? &*mask : nullptr, transparentIndex, nullptr);
+    for (std::size_t i = 0; i < size; ++i) {
+        const platform::TPaletteEntry entry = WebPaletteEntry(web[i]);
+        out[i] = {entry.peRed, entry.peGreen, entry.peBlue};
     }
 }
 

@@ -360,6 +360,7 @@ void TGIFImage::Clear() {
     header_->ColorMap().Clear();
     header_->Descriptor().ScreenWidth = 0;
     header_->Descriptor().ScreenHeight = 0;
+    grownWidth_ = grownHeight_ = 0;
     header_->Prepare();
     SetPalette(nullptr);
 }
@@ -430,18 +431,33 @@ void TGIFImage::Warning(TObject* sender, TGIFSeverity severity, const std::strin
     if (OnWarning) OnWarning(sender, severity, message);
 }
 
+namespace {
+
+// Where a frame ends on the screen along one axis. A frame reaching past 65535
+// cannot be described by the screen fields; the screen then stops at their
+// largest value.
+int ScreenEnd(int start, int size) { return std::min(start + size, 0xFFFF); }
+
+}  // namespace
+
 // Leniency frame-beyond-screen (GIFReader.cpp): the screen grows to the frames.
 void TGIFImage::FixHeaderWidthHeight() {
     auto& d = header_->Descriptor();
     for (int i = 0; i < images_->Count(); ++i) {
         const TGIFSubImage* frame = images_->GetImage(i);
-        // A frame reaching past 65535 cannot be described by the screen
-        // fields; the screen then stops at their largest value.
-        const int right = std::min(frame->Left() + frame->Width(), 0xFFFF);
-        const int bottom = std::min(frame->Top() + frame->Height(), 0xFFFF);
+        const int right = ScreenEnd(frame->Left(), frame->Width());
+        const int bottom = ScreenEnd(frame->Top(), frame->Height());
         if (right > d.ScreenWidth) d.ScreenWidth = static_cast<std::uint16_t>(right);
         if (bottom > d.ScreenHeight) d.ScreenHeight = static_cast<std::uint16_t>(bottom);
     }
+}
+
+void TGIFImage::CheckGrownScreen(const TGIFSubImage& frame) {
+    // Each frame may fit the header's screen alone and still widen it where
+    // another made it tall: the budget holds for the union of all of them.
+    grownWidth_ = std::max({grownWidth_, Width(), ScreenEnd(frame.Left(), frame.Width())});
+    grownHeight_ = std::max({grownHeight_, Height(), ScreenEnd(frame.Top(), frame.Height())});
+    CheckScreenBytes(this, grownWidth_, grownHeight_);
 }
 
 void TGIFImage::ReservePixels(std::int64_t bytes) {

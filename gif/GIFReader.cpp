@@ -211,11 +211,9 @@ void TGIFSubImage::LoadFromStream(TStream& stream) {
         }
         Warning(gsWarning, GIFMessage(sScreenSizeExceeded));
     }
-    // Leniency frame-beyond-screen grows the screen to this frame once all are
-    // read; the surfaces of that screen must fit before its pixels are made.
-    if (image_)
-        CheckScreenBytes(image_, std::max<std::int64_t>(image_->Width(), std::min(descriptor_.Left + descriptor_.Width, 0xFFFF)),
-                         std::max<std::int64_t>(image_->Height(), std::min(descriptor_.Top + descriptor_.Height, 0xFFFF)));
+    // Leniency frame-beyond-screen grows the screen to every frame once all
+    // are read; the surfaces of that screen must fit before pixels are made.
+    if (image_) image_->CheckGrownScreen(*this);
     if (descriptor_.PackedFields & 0x80) colorMap_->LoadFromStream(stream, 2 << (descriptor_.PackedFields & 7));
     Decompress(stream);
     if (GIFImageRenderOnLoad) GetBitmap();

@@ -57,11 +57,11 @@ extern std::int64_t GIFImageMaxPixelBytes;
 // 32-bit surfaces of the logical screen's size (the image's bitmap or the
 // caller's canvas, the painter's compose, restore and background buffers).
 // The frames' indices are small beside them, so a screen of a few bytes in the
-// header would otherwise ask for gigabytes. A file whose screen (or a frame
-// growing it) needs more fails with GIFException as soon as that size is read,
-// and a painter asked for a larger area fails before it allocates. 512 MiB by
-// default: an 8000 x 8000 screen (about 977 MiB) is refused, a 3840 x 2160
-// photograph (about 127 MiB) plays.
+// header would otherwise ask for gigabytes. A file whose screen (or the frames
+// read so far, growing it together) needs more fails with GIFException as soon
+// as that size is read, and a painter asked for a larger area fails before it
+// allocates. 512 MiB by default: an 8000 x 8000 screen (about 977 MiB) is
+// refused, a 3840 x 2160 photograph (about 127 MiB) plays.
 extern std::int64_t GIFImageMaxScreenBytes;
 
 // Engine start-up and shut-down; each runs once per process, a repeat does

@@ -4,15 +4,15 @@
 
 namespace gif {
 
+platform::TPaletteEntry WebPaletteEntry(int index) {
+    return {static_cast<std::uint8_t>(51 * (index / 36)), static_cast<std::uint8_t>(51 * (index / 6 % 6)),
+            static_cast<std::uint8_t>(51 * (index % 6)), 0};
+}
+
 platform::HPALETTE WebPalette() {
     std::vector<platform::TPaletteEntry> entries;
     entries.reserve(216);
-    for (int r = 0; r < 6; ++r)
-        for (int g = 0; g < 6; ++g)
-            for (int b = 0; b < 6; ++b)
-                entries.push_back({static_cast<std::uint8_t>(51 * r),
-                                   static_cast<std::uint8_t>(51 * g),
-                                   static_cast<std::uint8_t>(51 * b), 0});
+    for (int index = 0; index < 216; ++index) entries.push_back(WebPaletteEntry(index));
     return platform::CreatePalette(0x300, std::move(entries));
 }
 

@@ -5,8 +5,11 @@
 
 namespace gif {
 
-// A new palette (version 0x300, 216 entries, flags 0); entry 36r + 6g + b for
-// r, g, b from 0 to 5 is (51r, 51g, 51b). The caller owns the handle.
+// Entry 36r + 6g + b of the web palette, for r, g, b from 0 to 5: (51r, 51g,
+// 51b), flags 0.
+platform::TPaletteEntry WebPaletteEntry(int index);
+
+// A new palette (version 0x300) of the 216 entries. The caller owns the handle.
 platform::HPALETTE WebPalette();
 
 }  // namespace gif

@@ -62,10 +62,6 @@ void TComposer::Clear() {
 int TComposer::ComposeTo(const gif::TGIFImage& image, int index) {
     if (index + 1 == drawn_) return LIRVANE_GIF_OK;
     try {
-        // Frames may reach past the logical screen and widen it: the screen
-        // composed is held to the handle's screen limit like the loaded one.
-        if (static_cast<std::int64_t>(image.Width()) * image.Height() * 4 > image.MaxScreenBytes)
-            return LIRVANE_GIF_SCREEN_LIMIT;
         if (index < drawn_ || !screen_ || width_ != image.Width() || height_ != image.Height())
             Reset(image.Width(), image.Height());
         while (drawn_ <= index) {

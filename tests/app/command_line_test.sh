@@ -102,12 +102,15 @@ expect 2 "" "lirvane-gif frames: --passes wants *" "$giftool" frames "$three" "$
 [[ "$(cat "$work/frames/"*.png | wc -c)" -gt 0 ]] || fail "frames wrote no picture for $three"
 
 # The screens of a few bytes that would take gigabytes: refused by every
-# command at the header, the limit named, in little memory (peak resident set
-# from GNU time, in kilobytes).
-for name in screen_8000 screen_65535 frame_far; do
+# command as soon as the header or the frames read ask for them, the limit
+# named, in little memory (peak resident set from GNU time, in kilobytes).
+# The last grows the screen to 63777 x 8448 by a wide frame and a tall one.
+for file in "$hostile/screen_8000.gif" "$hostile/screen_65535.gif" "$hostile/frame_far.gif" \
+            "$source/tests/data/gif/fuzz/face-grown-screen-1.gif"; do
+  name=$(basename "$file" .gif)
   for command in info render frames; do
     set +e
-    /usr/bin/time -f "%M" -o "$work/rss" "$giftool" "$command" "$hostile/$name.gif" $(outputs "$command") \
+    /usr/bin/time -f "%M" -o "$work/rss" "$giftool" "$command" "$file" $(outputs "$command") \
       >"$work/out" 2>"$work/err"
     got=$?
     set -e

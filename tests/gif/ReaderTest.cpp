@@ -301,26 +301,29 @@ TEST(GifReader, ScreensPastTheSurfaceBudgetFailWhenTheirSizeIsRead) {
     // Four 32-bit surfaces of the screen's size against 512 MiB; the frames are 1 x 1.
     struct Case {
         const char* what;
-        int screenWidth, screenHeight, lastLeft, lastTop;
+        int screenWidth, screenHeight, firstLeft, firstTop, lastLeft, lastTop;
         const char* error;
         int framesRead;
     } const cases[] = {
-        {"8000 x 8000 in the header", 8000, 8000, 0, 0,
+        {"8000 x 8000 in the header", 8000, 8000, 0, 0, 0, 0,
          "GIF image needs 1024000000 bytes of drawing surfaces for a screen of 8000 x 8000 pixels; "
          "the limit is 536870912", 0},
-        {"65535 x 65535 in the header", 0xFFFF, 0xFFFF, 0, 0,
+        {"65535 x 65535 in the header", 0xFFFF, 0xFFFF, 0, 0, 0, 0,
          "GIF image needs 68717379600 bytes of drawing surfaces for a screen of 65535 x 65535 pixels; "
          "the limit is 536870912", 0},
-        {"a frame that would grow the screen", 1, 1, 0xFFFE, 0xFFFE,
+        {"a frame that would grow the screen", 1, 1, 0, 0, 0xFFFE, 0xFFFE,
          "GIF image needs 68717379600 bytes of drawing surfaces for a screen of 65535 x 65535 pixels; "
          "the limit is 536870912", 1},
-        {"3840 x 2160 fits", 3840, 2160, 3839, 2159, "", 2},
-        {"5792 x 5792, the largest square, fits", 5792, 5792, 0, 0, "", 2},
+        {"a wide frame, then a tall one: each fits alone", 1, 1, 0xFFFE, 0, 0, 0xFFFE,
+         "GIF image needs 68717379600 bytes of drawing surfaces for a screen of 65535 x 65535 pixels; "
+         "the limit is 536870912", 1},
+        {"3840 x 2160 fits", 3840, 2160, 0, 0, 3839, 2159, "", 2},
+        {"5792 x 5792, the largest square, fits", 5792, 5792, 0, 0, 0, 0, "", 2},
     };
     for (const Case& c : cases) {
         GifBytes g;
         g.Header().Screen(c.screenWidth, c.screenHeight, 0x80).ColorTable(2);
-        g.Frame(1, 1, 2, {1});
+        g.Descriptor(c.firstLeft, c.firstTop, 1, 1).ImageData(2, EncodeLZW(2, {1}));
         g.Descriptor(c.lastLeft, c.lastTop, 1, 1).ImageData(2, EncodeLZW(2, {1}));
         g.Trailer();
         const Loaded l = Load(g.bytes);
@@ -328,6 +331,22 @@ TEST(GifReader, ScreensPastTheSurfaceBudgetFailWhenTheirSizeIsRead) {
         EXPECT_EQ(l.image->Images().Count(), c.framesRead) << c.what;
         EXPECT_EQ(Internal(*l.image).PixelBytes(), c.framesRead) << c.what;
     }
+}
+
+// The face's fuzzer's find: 82 bytes whose first frame is 63777 x 12 and
+// whose second is 44 x 8448. The second is refused before its pixels are
+// made; the first stays, and the screen stays the header's.
+TEST(GifReader, FramesGrowingTheScreenTogetherPastTheBudgetFail) {
+    platform::TMemoryStream file;
+    file.LoadFromFile("gif/fuzz/face-grown-screen-1.gif");
+    const Loaded l = Load(file.Bytes());
+    EXPECT_EQ(l.error, "GIF image needs 8620609536 bytes of drawing surfaces for a screen of 63777 x 8448 pixels; "
+                       "the limit is 536870912");
+    ASSERT_EQ(l.image->Images().Count(), 1);
+    EXPECT_EQ(l.Frame(0).Width(), 63777);
+    EXPECT_EQ(Internal(*l.image).PixelBytes(), 63777 * 12);
+    EXPECT_EQ(l.image->Width(), 0);
+    EXPECT_EQ(l.image->Height(), 2);
 }
 
 TEST(GifReader, HostileSizesFailBeforeAnyAllocation) {

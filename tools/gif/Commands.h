@@ -97,7 +97,8 @@ int CheckCommand(const std::vector<std::string>& args);
 
 // render FILE OUT.png [--frame N] [--dither] [--canvas #RRGGBB]: one frame
 // drawn as the engine draws a still image, onto the logical screen filled
-// with the canvas colour (white by default), written as PNG.
+// with the canvas colour (white by default), written as PNG. Read through the
+// library's C face; dithered by the engine's ditherer.
 int RenderCommand(const std::vector<std::string>& args);
 
 // frames FILE OUTDIR [--canvas #RRGGBB] [--passes N]: plays FILE with the

@@ -166,6 +166,10 @@ TEST(GifFace, ErrorsComeWithCodeTextAndTheFramesBefore) {
     screen.max_screen_bytes = 1599;  // four surfaces of 10 x 10 at 4 bytes take 1600
     GifBytes cut = giftest::Start(10, 10);
     cut.Frame(10, 10, 2, Bytes(100, 1)).Byte(0x2C).Word(0);
+    // The face's fuzzer's find: a wide frame, then a tall one, each within
+    // the limit with the header's screen, together far past it.
+    platform::TMemoryStream grown;
+    grown.LoadFromFile("gif/fuzz/face-grown-screen-1.gif");
     const Case cases[] = {
         {"signature", Bytes{'P', 'N', 'G', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, defaults, LIRVANE_GIF_BAD_SIGNATURE,
          "Invalid GIF signature", 0},
@@ -176,6 +180,9 @@ TEST(GifFace, ErrorsComeWithCodeTextAndTheFramesBefore) {
         {"screen limit", ThreeFrames(), screen, LIRVANE_GIF_SCREEN_LIMIT,
          "GIF image needs 1600 bytes of drawing surfaces for a screen of 10 x 10 pixels; the limit is 1599", 0},
         {"cut descriptor", cut.bytes, defaults, LIRVANE_GIF_OUT_OF_DATA, "Premature end of data", 1},
+        {"frames growing the screen together", grown.Bytes(), defaults, LIRVANE_GIF_SCREEN_LIMIT,
+         "GIF image needs 8620609536 bytes of drawing surfaces for a screen of 63777 x 8448 pixels; "
+         "the limit is 536870912", 1},
     };
     for (const Case& c : cases) {
         Opened o;

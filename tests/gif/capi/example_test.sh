@@ -27,7 +27,10 @@ cc -std=c99 -Wall -Wextra -Werror -static-libgcc "$source/examples/gif_summary.c
   $(pkg-config --libs --static lirvane-gif | sed 's/-llirvane-gif//') -o "$work/static"
 cmake -S "$source/examples" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/cmake" >/dev/null
-! readelf -d "$work/static" | grep -q liblirvane-gif || fail "the static build needs the shared library"
+# Each listing whole before it is searched: grep -q stops at its first match,
+# and the lister's broken pipe would fail the pipeline (pipefail).
+dynamic=$(readelf -d "$work/static")
+! grep -q liblirvane-gif <<<"$dynamic" || fail "the static build needs the shared library"
 
 fixture=$source/tests/data/gif/gs_optimized.gif
 junk=$work/junk.gif
@@ -41,5 +44,6 @@ for program in "$work/shared" "$work/static" "$work/cmake/gif_summary"; do
   out=$(LD_LIBRARY_PATH=$libdir "$program" "$work/none.gif" 2>&1) && fail "$program: a missing file succeeded"
   grep -q "The file cannot be opened" <<<"$out" || fail "$program: $out"
 done
-LD_LIBRARY_PATH=$libdir ldd "$work/shared" | grep -q "$libdir/liblirvane-gif.so.1" || fail "not linked to the installed library"
+libraries=$(LD_LIBRARY_PATH=$libdir ldd "$work/shared")
+grep -q "$libdir/liblirvane-gif.so.1" <<<"$libraries" || fail "not linked to the installed library"
 echo "built with pkg-config (shared and static) and find_package, each ran"

@@ -89,8 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "indices differ");
         const std::uint8_t* rgba = nullptr;
         const int composed = lirvane_gif_compose(gif, i, &rgba);
-        Check(composed == LIRVANE_GIF_OK || composed == LIRVANE_GIF_NO_COLOR_TABLE || composed == LIRVANE_GIF_SCREEN_LIMIT,
-              "compose");
+        Check(composed == LIRVANE_GIF_OK || composed == LIRVANE_GIF_NO_COLOR_TABLE, "compose");
         if (rgba) sink = sink + rgba[(static_cast<std::size_t>(screen.width) * screen.height - 1) * 4 + 3];
     }
     (void)sink;

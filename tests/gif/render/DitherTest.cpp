@@ -13,6 +13,7 @@
 #include "gif/ColorLookup.h"
 #include "gif/FloydSteinberg.h"
 #include "gif/FrameRender.h"
+#include "gif/GIFImage.h"
 #include "tests/gif/render/DitherFixture.h"
 #include "tests/gif/render/RowBuffer.h"
 
@@ -135,6 +136,28 @@ TEST(DitheredRows, TransparentPixelsAreSkippedAndFilledWithTheirWebColour) {
     EXPECT_TRUE(mask.HasBit());
     EXPECT_EQ(mask.Bytes(), directMask.Bytes());
     EXPECT_EQ(direct.Pixels(), f.pixels);
+}
+
+// For a program that draws frames itself: the same web indices, as colours,
+// with the transparent pixels left out of the diffusion when asked.
+TEST(DitherFrameColors, GivesTheIndependentScriptsIndicesAsWebColours) {
+    for (const char* name : {"gifrender/dither8x8.txt", "gifrender/dither8x8_transparent.txt"}) {
+        const auto f = ReadFixture(name);
+        ASSERT_EQ(f.expected.size(), 64u) << name;
+        std::vector<TGIFColor> colours(64);
+        DitherFrameColors(f.pixels.data(), 8, 8, reinterpret_cast<const TGIFColor*>(f.colors.data()),
+                          int(f.colors.size() / 3), f.transparent >= 0, std::uint8_t(std::max(f.transparent, 0)),
+                          colours.data());
+        for (int i = 0; i < 64; ++i) {
+            const int index = f.expected[i];
+            const TGIFColor want{std::uint8_t(51 * (index / 36)), std::uint8_t(51 * (index / 6 % 6)),
+                                 std::uint8_t(51 * (index % 6))};
+            EXPECT_EQ(colours[i], want) << name << " pixel " << i % 8 << "," << i / 8;
+        }
+    }
+    const std::uint8_t pixel = 0;
+    TGIFColor colour;
+    EXPECT_THROW(DitherFrameColors(&pixel, 1, 1, nullptr, 0, false, 0, &colour), GIFException);
 }
 
 TEST(DitheredRows, ExactWebColoursComeOutUnchanged) {

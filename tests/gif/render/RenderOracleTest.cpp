@@ -3,6 +3,8 @@
 // on a magenta canvas, must show exactly what giflib's indices and colour
 // tables say: the frame's colours at its place, the canvas under its
 // transparent pixels and everywhere outside it. giflib is a test oracle only.
+// And against the engine's still image: the tool reads through the C face,
+// yet every GIF the tests and the program have draws as TGIFImage::Draw does.
 #include <gtest/gtest.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -12,10 +14,13 @@
 #include <unistd.h>
 #include <sys/wait.h>
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gif/GIFImage.h"
+#include "platform/core/Streams.h"
 #include "tests/gif/render/DitherFixture.h"
 
 #ifndef LIRVANE_GIF_TOOL
@@ -146,6 +151,78 @@ TEST(RenderTool, DitherDrawsTheWebPaletteResultOnWhite) {
                                      static_cast<std::uint8_t>(51 * (index % 6))};
         EXPECT_EQ(picture.pixels[i], want) << "pixel " << i % 8 << "," << i / 8;
     }
+}
+
+// Frame index of the file as the engine's static road draws it over canvas,
+// dithered or not; empty when the engine refuses the file or the frame.
+std::vector<platform::TColor> EnginesStillImage(const std::string& path, int index, bool dither,
+                                                platform::TColor canvas, int& frames) {
+    gif::TGIFImage image;
+    platform::TFileStream file(path, platform::TFileMode::fmOpenRead);
+    frames = 0;
+    try {
+        image.LoadFromStream(file);
+    } catch (const std::exception&) {
+        return {};
+    }
+    frames = image.Images().Count();
+    if (frames == 0 || image.Width() == 0 || image.Height() == 0) return {};
+    gif::TGIFDrawOptions options = image.DrawOptions;
+    options.Exclude(gif::goAnimate);
+    if (dither) {
+        options.Include(gif::goDither);
+        options.Exclude(gif::goAutoDither);
+    }
+    image.SetDrawOptions(options);
+    image.SetForceFrame(index);
+    platform::TBitmap target(image.Width(), image.Height());
+    target.Pixels().Fill(canvas);
+    try {
+        image.Draw(target.Canvas(), platform::Rect(0, 0, image.Width(), image.Height()));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return target.Pixels().Pixels();
+}
+
+TEST(RenderTool, EveryFileDrawsAsTheEnginesStillImage) {
+    const platform::TColor canvas = platform::RGB(0x33, 0x66, 0xCC);
+    int compared = 0;
+    for (const char* folder : {".", "../../Gifs"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".gif") continue;
+            const std::string path = entry.path().string();
+            // The first frame and the last; a file the engine refuses, once.
+            int frames = 0;
+            EnginesStillImage(path, 0, false, canvas, frames);
+            std::vector<int> picked{0};
+            if (frames > 1) picked.push_back(frames - 1);
+            for (int frame : picked) {
+                for (bool dither : {false, true}) {
+                    const std::vector<platform::TColor> engine = EnginesStillImage(path, frame, dither, canvas, frames);
+                    const std::string out = TempPng("still");
+                    const int code = RunTool(path + " " + out + " --frame " + std::to_string(frame) +
+                                             " --canvas '#3366CC'" + (dither ? " --dither" : "") + " 2>/dev/null");
+                    const std::string what = path + " frame " + std::to_string(frame) + (dither ? " dithered" : "");
+                    if (engine.empty()) {
+                        EXPECT_EQ(code, 1) << what;
+                        continue;
+                    }
+                    ASSERT_EQ(code, 0) << what;
+                    const TPicture ours = ReadPng(out);
+                    std::remove(out.c_str());
+                    ASSERT_EQ(ours.pixels.size(), engine.size()) << what;
+                    int differing = 0;
+                    for (std::size_t i = 0; i < engine.size(); ++i) {
+                        const TRgb& p = ours.pixels[i];
+                        differing += platform::RGB(p.r, p.g, p.b) != engine[i];
+                    }
+                    EXPECT_EQ(differing, 0) << what;
+                    ++compared;
+                }
+            }
+        }
+    EXPECT_GT(compared, 100);
 }
 
 TEST(RenderTool, ErrorsAsForInfo) {
