@@ -19,6 +19,10 @@ namespace giftool {
 // for *.gif files and files that start with a GIF signature, in name order.
 std::vector<std::string> CollectInputs(const std::vector<std::string>& paths);
 
+// Lets the memory a file freed serve the next one rather than go back to the
+// system: a batch decodes file after file of much the same size.
+void ReuseMemoryBetweenFiles();
+
 // The processor's cores, for the default number of jobs.
 int CoreCount();
 
@@ -45,6 +49,7 @@ template <class TResult>
 void RunQueue(std::size_t count, int jobs, const std::function<TResult(std::size_t)>& job,
               const std::function<void(std::size_t, TResult&)>& take) {
     const int workers = static_cast<int>(std::min<std::size_t>(count, static_cast<std::size_t>(std::max(jobs, 1))));
+    if (count > 1) ReuseMemoryBetweenFiles();
     TProgress progress(count);
     if (workers <= 1) {
         // One worker is this thread: no thread to start for a single file.
@@ -60,29 +65,43 @@ void RunQueue(std::size_t count, int jobs, const std::function<TResult(std::size
     std::condition_variable ready;
     std::atomic<std::size_t> next{0};
     std::size_t finished = 0;
+    // This thread sleeps until the result it takes next and a burst of
+    // others are there (or all are), so that a folder of small files costs
+    // no wake-up per file; the progress bar's time takes what is there.
+    constexpr std::size_t kBurst = 64;
+    std::size_t awaited = count, wakeAt = 0;
     auto worker = [&] {
         for (std::size_t i; (i = next.fetch_add(1)) < count;) {
             TResult result = job(i);
             std::lock_guard guard(lock);
             results[i] = std::move(result);
             ++finished;
-            ready.notify_one();
+            if (awaited < count && results[awaited] && finished >= wakeAt) ready.notify_one();
         }
     };
     std::vector<std::thread> threads;
     for (int t = 0; t < workers; ++t) threads.emplace_back(worker);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::optional<TResult> result;
+    std::vector<TResult> taken;
+    for (std::size_t i = 0; i < count;) {
         {
             std::unique_lock guard(lock);
-            while (!results[i]) {
-                ready.wait_for(guard, std::chrono::milliseconds(100));
+            awaited = i;
+            wakeAt = std::min(count, i + kBurst);
+            while (!results[i] || finished < wakeAt) {
+                if (ready.wait_for(guard, std::chrono::milliseconds(100)) != std::cv_status::timeout) continue;
                 progress.Show(finished);
+                if (results[i]) break;
             }
-            result = std::move(results[i]);
-            results[i].reset();
+            awaited = count;
+            // Every result there in order, taken under one lock.
+            for (std::size_t j = i; j < count && results[j]; ++j) {
+                taken.push_back(std::move(*results[j]));
+                results[j].reset();
+            }
         }
-        take(i, *result);
+        for (TResult& result : taken) take(i++, result);
+        taken.clear();
+        progress.Show(i);
     }
     progress.Show(count);
     for (auto& t : threads) t.join();
