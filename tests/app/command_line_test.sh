@@ -61,6 +61,14 @@ expect 2 "" "lirvane-gif render: Cannot open file $work/missing.gif" "$giftool" 
 expect 1 "" "lirvane-gif play: $work/broken.gif: *" "$giftool" play "$work/broken.gif"
 expect 1 "" "lirvane-gif render: $work/broken.gif: *" "$giftool" render "$work/broken.gif" "$work/o.png"
 expect 3 "" "*display*" "$giftool" play "$three"
+# The commands that are programs of their own, when those programs are not
+# beside the tool nor in the private program folder: their own exit codes.
+mkdir -p "$work/alone/bin"
+cp "$giftool" "$work/alone/bin/"
+expect 1 "" "lirvane-gif render: cannot start */libexec/lirvane/lirvane-gif-draw: *" \
+  "$work/alone/bin/lirvane-gif" render "$three" "$work/o.png"
+expect 3 "" "lirvane-gif play: cannot start */libexec/lirvane/lirvane-gif-play: *" \
+  "$work/alone/bin/lirvane-gif" play "$three"
 
 # The exit-code table: CODE ROW COMMAND FILE STDERR, with @ for the work
 # folder; STDERR is a glob with ? for each space, - for an empty stream.
