@@ -15,3 +15,5 @@
 #include "gif/GIFExtensions.h"
 // The animation painter the image's Paint and Draw start.
 #include "gif/Painter.h"
+// A frame's colours dithered, for a program that draws frames itself.
+#include "gif/FrameColors.h"
