@@ -29,10 +29,10 @@ inline constexpr int kExitNoDisplay = 3;   // play: no display to show the windo
 // path cannot be read ("not a file" for a folder or a device); otherwise
 // kExitOk, with the engine's reason in refusal when it refused the file.
 int ReadInput(const char* command, const std::string& path, gif::TGIFImage& image, std::string& refusal);
-// ReadInput for a command that shows frames (purpose "draw" or "play"): a
-// refused file, or one without a frame to show, ends it with kExitLoadFailed
+// ReadInput for a command that plays the file's frames (frames, play): a
+// refused file, or one without a frame to play, ends it with kExitLoadFailed
 // after one line "PATH: reason" on standard error.
-int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& image, const char* purpose);
+int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& image);
 
 // ---- failures (Failures.cpp)
 

@@ -132,7 +132,7 @@ int FramesCommand(const std::vector<std::string>& args) {
     platform::SetMainThread();
     TInstalledClock installed;
     auto image = std::make_unique<gif::TGIFImage>();
-    if (const int code = LoadPicture("frames", path, *image, "play"); code != kExitOk) return code;
+    if (const int code = LoadPicture("frames", path, *image); code != kExitOk) return code;
     TFrameWriter writer(*image, installed.clock, outDir, parsed.passes);
     writer.Play(parsed.canvas);
     // The image and its painters go first: their hooks refer to the writer.

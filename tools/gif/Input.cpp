@@ -41,7 +41,7 @@ int ReadInput(const char* command, const std::string& path, gif::TGIFImage& imag
     return kExitOk;
 }
 
-int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& image, const char* purpose) {
+int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& image) {
     std::string refusal;
     if (const int code = ReadInput(command, path, image, refusal); code != kExitOk) return code;
     if (!refusal.empty()) {
@@ -49,7 +49,7 @@ int LoadPicture(const char* command, const std::string& path, gif::TGIFImage& im
         return kExitLoadFailed;
     }
     if (image.Images().Count() == 0 || image.Width() == 0 || image.Height() == 0) {
-        std::fprintf(stderr, "lirvane-gif %s: %s has no frame to %s\n", command, path.c_str(), purpose);
+        std::fprintf(stderr, "lirvane-gif %s: %s has no frame to play\n", command, path.c_str());
         return kExitLoadFailed;
     }
     return kExitOk;

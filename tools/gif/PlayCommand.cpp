@@ -167,8 +167,8 @@ int PlayCommand(const std::vector<std::string>& args) {
     const std::string& path = parsed.positional[0];
     // The painter plays one; the other draws forced frames.
     gif::TGIFImage image, still;
-    if (const int code = LoadPicture("play", path, image, "play"); code != kExitOk) return code;
-    if (const int code = LoadPicture("play", path, still, "play"); code != kExitOk) return code;
+    if (const int code = LoadPicture("play", path, image); code != kExitOk) return code;
+    if (const int code = LoadPicture("play", path, still); code != kExitOk) return code;
 
     if (!platform::OpenDisplay()) return kExitNoDisplay;
     platform::Application.Initialize();
