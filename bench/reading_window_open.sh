@@ -16,37 +16,14 @@ source=$(realpath "$(dirname "$0")/..")
 export SDL_AUDIODRIVER=dummy LIRVANE_TRACE=1 XDG_DATA_HOME=$work/data
 
 cd "$source"  # the folder that holds Gifs/ and assets/reading
-python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$work/stderr" <<'PYEOF'
-import mmap, struct, subprocess, sys, time
-from array import array
+PYTHONPATH="$source/bench" python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$work/stderr" <<'PYEOF'
+import subprocess, sys, time
+from xvfb_screen import Screen, median, shown_at_least
 path, runs, program, errors = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
-
-with open(path, 'rb') as f:
-    screen = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
-header_size, = struct.unpack('>I', screen[0:4])
-width, height = struct.unpack('>II', screen[16:24])
-bytes_per_line, = struct.unpack('>I', screen[48:52])
-ncolors, = struct.unpack('>I', screen[19 * 4:20 * 4])
-pixels = header_size + ncolors * 12
-ROW_STEP = 8
-# Half of what each window lights in the looked-at rows: the alphabet window
-# (713 x 182) and the reading window (720 x 460), which covers it.
-MAIN, READING = 713 * (182 // ROW_STEP) // 2, 720 * 460 // ROW_STEP * 3 // 4
-
-def lit_words():
-    lit = 0
-    for y in range(0, height, ROW_STEP):
-        row = array('I', screen[pixels + y * bytes_per_line:pixels + y * bytes_per_line + width * 4])
-        lit += width - row.count(0)
-    return lit
-
-def wait_until(test):
-    start = time.monotonic()
-    while time.monotonic() - start < 10:
-        if test(lit_words()):
-            return time.monotonic()
-        time.sleep(0.002)
-    return None
+screen = Screen(path)
+# The alphabet window (713 x 182), and the reading window (720 x 460), which
+# covers it: three quarters of its own.
+MAIN, READING = shown_at_least(713, 182), shown_at_least(720, 460) * 3 // 2
 
 def traced(what):
     for line in open(errors):
@@ -58,23 +35,19 @@ def one_run():
     with open(errors, 'wb') as err:
         started = time.monotonic()
         child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=err)
-        shown = wait_until(lambda lit: lit >= MAIN)
+        shown = screen.wait_until(lambda lit: lit >= MAIN)
         if shown is None:
             sys.exit("no window: " + open(errors).read())
         time.sleep(0.5)  # the greeting and the first paints settle
         subprocess.run(['xdotool', 'search', '--class', 'Lirvane', 'key', 'F7'], check=True)
-        opened = wait_until(lambda lit: lit >= READING)
+        opened = screen.wait_until(lambda lit: lit >= READING)
         asked, done = traced('reading window asked for'), traced('reading window shown')
         child.kill()
         child.wait()
-    wait_until(lambda lit: lit == 0)
+    screen.wait_until(lambda lit: lit == 0)
     if opened is None or asked is None:
         sys.exit("no reading window: " + open(errors).read())
     return (shown - started) * 1000, (opened - asked) * 1000, (done - asked) * 1000
-
-def median(values):
-    v = sorted(values)
-    return v[len(v) // 2] if len(v) % 2 else (v[len(v) // 2 - 1] + v[len(v) // 2]) / 2
 
 starts, opens, inside = zip(*(one_run() for _ in range(runs)))
 a, b, c = median(starts), median(opens), median(inside)

@@ -22,56 +22,27 @@ cd "$source"  # the folder that holds Gifs/
 # program's size (the root is black); then it ends the program and waits until
 # the screen is black again. A watcher started with each program would spend
 # its own interpreter's start-up (over 300 ms here) before its first look.
-# A look reads every 8th row of the mapped screen file and counts its lit
-# pixels, so that the watcher leaves the processors to the program and the
-# server (reading the whole 5 MB screen at every look took most of one).
-python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$bare" "$work/stderr" <<'PYEOF'
-import mmap, struct, subprocess, sys, time
-from array import array
+# The looks at the screen are bench/xvfb_screen.py's.
+PYTHONPATH="$source/bench" python3 - "$work/fb/Xvfb_screen0" "$runs" "$program" "$bare" "$work/stderr" <<'PYEOF'
+import subprocess, sys, time
+from xvfb_screen import Screen, median, shown_at_least
 path, runs, programs, errors = sys.argv[1], int(sys.argv[2]), sys.argv[3:5], sys.argv[5]
-
-with open(path, 'rb') as f:
-    screen = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ)
-header_size, = struct.unpack('>I', screen[0:4])
-width, height = struct.unpack('>II', screen[16:24])
-bytes_per_line, = struct.unpack('>I', screen[48:52])
-ncolors, = struct.unpack('>I', screen[19 * 4:20 * 4])
-pixels = header_size + ncolors * 12
-# A window of the program's size (713 x 182) lights at least 22 looked-at
-# rows over its width; half of that counts as shown.
-ROW_STEP, SHOWN = 8, 713 * (182 // 8) // 2
-
-def lit_words():
-    lit = 0
-    for y in range(0, height, ROW_STEP):
-        row = array('I', screen[pixels + y * bytes_per_line:pixels + y * bytes_per_line + width * 4])
-        lit += width - row.count(0)
-    return lit
-
-def wait_until(test):
-    start = time.monotonic()
-    while time.monotonic() - start < 10:
-        if test(lit_words()):
-            return (time.monotonic() - start) * 1000
-        time.sleep(0.002)
-    return None
+screen = Screen(path)
+# A window of the program's size (713 x 182).
+SHOWN = shown_at_least(713, 182)
 
 def one_start(program):
     with open(errors, 'wb') as err:
         started = time.monotonic()
         child = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=err)
-        shown = wait_until(lambda lit: lit >= SHOWN)
-        ms = shown and (time.monotonic() - started) * 1000
+        shown = screen.wait_until(lambda lit: lit >= SHOWN)
+        ms = shown and (shown - started) * 1000
         child.kill()
         child.wait()
-    wait_until(lambda lit: lit == 0)
+    screen.wait_until(lambda lit: lit == 0)
     if ms is None:
         sys.exit("no window from %s: %s" % (program, open(errors).read()))
     return round(ms)
-
-def median(values):
-    v = sorted(values)
-    return v[len(v) // 2] if len(v) % 2 else (v[len(v) // 2 - 1] + v[len(v) // 2]) / 2
 
 ours, theirs = [], []
 for _ in range(runs):
