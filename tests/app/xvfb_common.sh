@@ -22,6 +22,22 @@ under_xvfb() {
   fi
 }
 
+# Runs the calling script again, once, inside a D-Bus session of its own,
+# which starts the accessibility bus's launcher when the program asks for it:
+# under_dbus BRIDGE "$0" "$@", NO_AT_BRIDGE being BRIDGE in there. The bus's
+# services start without the display, so that none outlives it (the launcher
+# would otherwise still hold it when the server ends); the daemon's notes of
+# what it starts are no failure. Inside, DISPLAY is the virtual one again.
+under_dbus() {
+  local bridge=$1; shift
+  if [ -z "${LIRVANE_UNDER_DBUS:-}" ]; then
+    rm -rf "$work"
+    exec env -u DISPLAY LIRVANE_DISPLAY="$DISPLAY" LIRVANE_UNDER_DBUS=1 NO_AT_BRIDGE="$bridge" \
+      dbus-run-session -- "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'ctivat' -e 'SpiRegistry daemon' >&2)
+  fi
+  export DISPLAY="$LIRVANE_DISPLAY"
+}
+
 # A scratch folder and the program's pid, both cleaned up on exit.
 work=$(mktemp -d)
 pid=

@@ -34,10 +34,7 @@ if [ -z "${LIRVANE_UNDER_DBUS:-}" ]; then
     unset DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR NO_AT_BRIDGE
     run_once "no D-Bus session"
   )
-  rm -rf "$work"
-  exec env -u DISPLAY LIRVANE_DISPLAY="$DISPLAY" LIRVANE_UNDER_DBUS=1 NO_AT_BRIDGE=1 \
-    dbus-run-session -- "$0" "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'ctivat' -e 'SpiRegistry daemon' >&2)
 fi
-export DISPLAY="$LIRVANE_DISPLAY"
+under_dbus 1 "$0" "$@"
 not_on_bus() { NO_AT_BRIDGE= /usr/bin/python3 "$client" absent; }
 run_once "NO_AT_BRIDGE=1" not_on_bus

@@ -16,15 +16,7 @@ client="$source/tests/app/screen_reader_client.py"
 
 . "$(dirname "$0")/xvfb_common.sh"
 under_xvfb "$0" "$@"
-if [ -z "${LIRVANE_UNDER_DBUS:-}" ]; then
-  rm -rf "$work"
-  # The bus's services start without the display, so that none outlives it
-  # (the bus's launcher would otherwise still hold it when the server ends);
-  # the daemon's notes of what it starts are no failure.
-  exec env -u DISPLAY LIRVANE_DISPLAY="$DISPLAY" LIRVANE_UNDER_DBUS=1 NO_AT_BRIDGE= \
-    dbus-run-session -- "$0" "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'ctivat' -e 'SpiRegistry daemon' >&2)
-fi
-export DISPLAY="$LIRVANE_DISPLAY"
+under_dbus "" "$0" "$@"
 
 cp -r "$source/Gifs" "$work/Gifs"
 head -c 40 "$source/Gifs/3.gif" >"$work/Gifs/3.gif"   # Δ: cut short inside the colour table

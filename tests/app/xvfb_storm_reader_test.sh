@@ -13,12 +13,7 @@ seconds=${3:-40}
 client="$source/tests/app/screen_reader_client.py"
 . "$(dirname "$0")/xvfb_common.sh"
 under_xvfb "$0" "$@"
-if [ -z "${LIRVANE_UNDER_DBUS:-}" ]; then
-  rm -rf "$work"
-  exec env -u DISPLAY LIRVANE_DISPLAY="$DISPLAY" LIRVANE_UNDER_DBUS=1 NO_AT_BRIDGE= \
-    dbus-run-session -- "$0" "$@" 2> >(grep -v -e 'Failed to set fd limit' -e 'ctivat' -e 'SpiRegistry daemon' >&2)
-fi
-export DISPLAY="$LIRVANE_DISPLAY"
+under_dbus "" "$0" "$@"
 
 /usr/bin/python3 "$client" listen "$work/stop" >"$work/heard" &
 listener=$!
