@@ -38,9 +38,6 @@ protected:
     void SetUp() override {
         SetTimeSource(&clock);
         AlphabetWindow::SetUp();
-        const char* data = getenv("XDG_DATA_HOME");
-        savedData = data ? std::optional<std::string>(data) : std::nullopt;
-        setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
         fs::create_directory("assets");
         if (readingFolder) readingFolder();
         else fs::create_directory_symlink(kReading, "assets/reading");
@@ -49,8 +46,6 @@ protected:
     void TearDown() override {
         AlphabetWindow::TearDown();
         EXPECT_EQ(ReadingForm, nullptr);
-        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
         SetTimeSource(nullptr);
     }
 
@@ -116,7 +111,6 @@ protected:
     }
 
     TVirtualClock clock{1000};
-    std::optional<std::string> savedData;
     std::function<void()> readingFolder;
 };
 

@@ -34,15 +34,10 @@ protected:
     void SetUp() override {
         SetTimeSource(&clock);
         AlphabetWindow::SetUp();
-        const char* data = getenv("XDG_DATA_HOME");
-        savedData = data ? std::optional<std::string>(data) : std::nullopt;
-        setenv("XDG_DATA_HOME", (fs::current_path() / "data").c_str(), 1);
         ShowWindow();
     }
     void TearDown() override {
         AlphabetWindow::TearDown();
-        if (savedData) setenv("XDG_DATA_HOME", savedData->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
         SetTimeSource(nullptr);
     }
     void PressKey(TKeyCode code) {
@@ -82,7 +77,6 @@ protected:
     std::string Name(int letter) const { return CharsetToUtf8(alphabet::LetterNames[letter], GREEK_CHARSET); }
 
     TVirtualClock clock{1000};
-    std::optional<std::string> savedData;
 };
 
 TEST_F(Writing, TheModelWrittenOnTheSheetGetsFiveAndGood) {
