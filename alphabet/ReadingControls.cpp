@@ -21,15 +21,6 @@ constexpr TColor kShadowColour = RGB(0x80, 0x80, 0x80);
 constexpr TColor kRightFace = RGB(0xC6, 0xEE, 0xC6);
 constexpr TColor kWrongFace = RGB(0xF6, 0xC8, 0xC8);
 
-void SetFont(TCanvas& canvas, int points, TFontStyles style, TColor colour) {
-    TFont& f = canvas.Font();
-    f.SetName("Arial");
-    f.SetCharset(UTF8_CHARSET);
-    f.SetSize(points);
-    f.SetStyle(style);
-    f.SetColor(colour);
-}
-
 // "[mb], [b]" and "мб, б — внутри слова": a unit's sound, a line a sound,
 // the places where it is the same sound on one line.
 std::vector<std::string> SoundLines(const std::vector<practice::TPlacedSound>& sounds, bool ipa) {
@@ -58,6 +49,14 @@ void SunkenFrame(TCanvas& canvas, const TRect& r) {
 }
 
 }  // namespace
+
+void SetReadingFont(TFont& font, int points, TFontStyles style, TColor colour) {
+    font.SetName("Arial");
+    font.SetCharset(UTF8_CHARSET);
+    font.SetSize(points);
+    font.SetStyle(style);
+    font.SetColor(colour);
+}
 
 // --- TUnitTable ------------------------------------------------------------------------------------
 
@@ -131,7 +130,7 @@ void TUnitTable::Paint(TCanvas& canvas) {
     canvas.FillRect({0, 0, all.Right, Px(kHeaderHeight)});
     canvas.Brush.Style = TBrushStyle::bsClear;
     // The rules' font, so that the table opens one font fewer.
-    SetFont(canvas, 8, 0, kShadowColour);
+    SetReadingFont(canvas.Font(), 8, 0, kShadowColour);
     const int headY = (Px(kHeaderHeight) - canvas.TextHeight("Ж")) / 2;
     canvas.TextOut(Px(kPad), headY, UnitColumn);
     canvas.TextOut(Px(kIpaLeft), headY, IpaColumn);
@@ -170,7 +169,7 @@ void TUnitTable::PaintRow(TCanvas& canvas, int row, const TRect& r) {
     }
     canvas.Brush.Style = TBrushStyle::bsClear;
 
-    SetFont(canvas, 18, fsBold, clMaroon);
+    SetReadingFont(canvas.Font(), 18, fsBold, clMaroon);
     canvas.TextOut(r.Left + Px(kPad), r.Top + (r.Height() - canvas.TextHeight(unit.Spelling)) / 2, unit.Spelling);
 
     // Each column's lines, centred in the row as a block.
@@ -182,11 +181,11 @@ void TUnitTable::PaintRow(TCanvas& canvas, int row, const TRect& r) {
             y += lineHeight;
         }
     };
-    SetFont(canvas, 9, 0, clBlack);
+    SetReadingFont(canvas.Font(), 9, 0, clBlack);
     lines(Px(kIpaLeft), Px(kSoundLeft) - Px(kPad), SoundLines(unit.Ipa, true));
-    SetFont(canvas, 9, 0, clBlack);
+    SetReadingFont(canvas.Font(), 9, 0, clBlack);
     lines(Px(kSoundLeft), Px(kRuleLeft) - Px(kPad), SoundLines(unit.Sound(platform::MessageLanguage()), false));
-    SetFont(canvas, 8, 0, RGB(0x30, 0x30, 0x30));
+    SetReadingFont(canvas.Font(), 8, 0, RGB(0x30, 0x30, 0x30));
     std::vector<std::string>& rule = ruleLines_[static_cast<std::size_t>(row)];
     if (rule.empty()) rule = canvas.WrapText(unit.Rule(platform::MessageLanguage()), r.Right - Px(kPad) - Px(kRuleLeft));
     lines(Px(kRuleLeft), r.Right - Px(kPad), rule);

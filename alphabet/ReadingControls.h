@@ -16,6 +16,11 @@
 
 namespace alphabet {
 
+// The reading window's face (Arial, UTF-8) at points, for its controls and
+// for what they draw.
+void SetReadingFont(platform::TFont& font, int points, platform::TFontStyles style = 0,
+                    platform::TColor colour = platform::clBlack);
+
 // Rows of units: the unit large, its sound in IPA, the nearest Russian
 // sounds (by place in the word where they change) and its rule. As many rows
 // show as fit; the selected one is kept in view, and a bar at the right

@@ -30,14 +30,6 @@ constexpr TRect kTyped{16, 140, 16 + 688, 140 + 60}, kExpected{16, 208, 16 + 688
 constexpr int kFocusMargin = 3;
 constexpr TKeyCode vkF5 = vkF1 + 4, vkF7 = vkF1 + 6;
 
-void SetFont(TFont& font, int points, TFontStyles style = 0, TColor colour = clBlack) {
-    font.SetName("Arial");
-    font.SetCharset(UTF8_CHARSET);
-    font.SetSize(points);
-    font.SetStyle(style);
-    font.SetColor(colour);
-}
-
 }  // namespace
 
 TReadingForm::TReadingForm(TComponent* owner) : TForm(owner) {
@@ -45,7 +37,7 @@ TReadingForm::TReadingForm(TComponent* owner) : TForm(owner) {
     BorderStyle = TFormBorderStyle::bsDialog;
     Position = TPosition::poDesktopCenter;
     SetColor(clBtnFace);
-    SetFont(Font(), 9);
+    SetReadingFont(Font(), 9);
     SetClientSize(kWidth, kHeight);
     SetCaption(ReadingCaption);
     OnCreate = [this](TObject*) { FormCreate(); };
@@ -64,7 +56,7 @@ void TReadingForm::FormCreate() {
         l->SetParent(this);
         l->SetLeft(at.X);
         l->SetTop(at.Y);
-        SetFont(l->Font(), points, style, colour);
+        SetReadingFont(l->Font(), points, style, colour);
         l->SetCaption("");
         return l;
     };
@@ -72,7 +64,7 @@ void TReadingForm::FormCreate() {
         auto* b = new TPushButton(this);
         b->SetParent(this);
         b->SetBounds(8 + k * kRoundStep, kRoundTop, kRoundWidth, kRoundHeight);
-        SetFont(b->Font(), 9);
+        SetReadingFont(b->Font(), 9);
         const auto kind = static_cast<TReadingKind>(k);
         b->SetCaption(RoundCaption(kind));
         b->OnClick = [this, kind](TObject*) { StartRound(kind); };
@@ -95,18 +87,18 @@ void TReadingForm::FormCreate() {
         c->SetParent(this);
         c->SetBounds(16 + (k % 2) * (kChoiceWidth + 16), kChoicesTop + (k / 2) * kChoiceStep, kChoiceWidth,
                      kChoiceHeight);
-        SetFont(c->Font(), 16);
+        SetReadingFont(c->Font(), 16);
         c->OnClick = [this, k](TObject*) { Choose(k); };
         Choices.push_back(c);
     }
     TypedField = new TTypedField(this);
     TypedField->SetParent(this);
     TypedField->SetBounds(kTyped.Left, kTyped.Top, kTyped.Width(), kTyped.Height());
-    SetFont(TypedField->Font(), 24);
+    SetReadingFont(TypedField->Font(), 24);
     ExpectedField = new TTypedField(this);
     ExpectedField->SetParent(this);
     ExpectedField->SetBounds(kExpected.Left, kExpected.Top, kExpected.Width(), kExpected.Height());
-    SetFont(ExpectedField->Font(), 20);
+    SetReadingFont(ExpectedField->Font(), 20);
     FeedbackLabel = label(kFeedback, 11, 0, clMaroon);
     WordLabel = label(kWord, 14, 0, clMaroon);
     HintLabel = label(kHint, 8, 0, RGB(0x40, 0x40, 0x40));
@@ -316,14 +308,14 @@ void TReadingForm::AskQuestion() {
         c->SetCaption(std::to_string(k + 1) + "   " + q.Choices[k]);
         if (q.Kind == TReadingKind::rkStress) {
             // The word's syllables side by side, each as wide as it needs.
-            SetFont(c->Font(), 24);
+            SetReadingFont(c->Font(), 24);
             c->SetCaption(q.Choices[k]);
             TCanvas measure;
             measure.Font().Assign(c->Font());
             const int left = k == 0 ? Px(16) : Choices[k - 1]->Left() + Choices[k - 1]->Width() + Px(kSyllableGap);
             c->SetBounds(left, Px(kChoicesTop), measure.TextWidth(q.Choices[k]) + Px(kSyllablePad), Px(kSyllableHeight));
         } else {
-            SetFont(c->Font(), 16);
+            SetReadingFont(c->Font(), 16);
             c->SetBounds(Px(16 + (k % 2) * (kChoiceWidth + 16)), Px(kChoicesTop + (k / 2) * kChoiceStep),
                          Px(kChoiceWidth), Px(kChoiceHeight));
         }
