@@ -1,5 +1,6 @@
 #include "letters/GreekTyping.h"
 
+#include "letters/GreekMarks.h"
 #include "letters/LetterKeys.h"
 #include "platform/core/SysUtils.h"
 
@@ -12,17 +13,6 @@ namespace {
 constexpr TKeyCode kMarkKey = ';';
 // Final sigma's key (W's place), apart from the 24 letters' places.
 constexpr int kFinalSigma = -2;
-
-// A vowel with the marks it can take, small and capital.
-struct TMarkedVowel {
-    char32_t plain, tonos, diaeresis, both;
-};
-constexpr TMarkedVowel kVowels[] = {
-    {U'α', U'ά', 0, 0},      {U'ε', U'έ', 0, 0},      {U'η', U'ή', 0, 0},      {U'ι', U'ί', U'ϊ', U'ΐ'},
-    {U'ο', U'ό', 0, 0},      {U'υ', U'ύ', U'ϋ', U'ΰ'}, {U'ω', U'ώ', 0, 0},      {U'Α', U'Ά', 0, 0},
-    {U'Ε', U'Έ', 0, 0},      {U'Η', U'Ή', 0, 0},      {U'Ι', U'Ί', U'Ϊ', 0},   {U'Ο', U'Ό', 0, 0},
-    {U'Υ', U'Ύ', U'Ϋ', 0},   {U'Ω', U'Ώ', 0, 0},
-};
 
 bool IsGreekLetter(char32_t c) {
     return (c >= 0x0386 && c <= 0x03CE && c != 0x0387 && c != 0x038B && c != 0x038D && c != 0x03A2);
@@ -40,7 +30,7 @@ void TGreekTyping::Clear() {
 
 void TGreekTyping::Type(char32_t letter) {
     // The marks waiting join those the letter has (ϊ after the stress mark's key is ΐ).
-    for (const TMarkedVowel& v : kVowels) {
+    for (const TMarkedVowel& v : kMarkedVowels) {
         const bool tonos = tonos_ || letter == v.tonos || letter == v.both;
         const bool diaeresis = diaeresis_ || letter == v.diaeresis || letter == v.both;
         if (letter != v.plain && letter != v.tonos && letter != v.diaeresis && letter != v.both) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "letters/GreekMarks.h"
 #include "platform/core/SysUtils.h"
 
 namespace practice {
@@ -10,27 +11,15 @@ namespace {
 
 constexpr char32_t kCombiningAcute = 0x0301, kCombiningDiaeresis = 0x0308;
 
-// The monotonic alphabet's marked letters and what they are made of.
-struct TMarkedForm {
-    char32_t text;
-    TGreekLetter letter;
-};
-constexpr TMarkedForm kMarked[] = {
-    {U'ά', {U'α', false, true, false}}, {U'έ', {U'ε', false, true, false}}, {U'ή', {U'η', false, true, false}},
-    {U'ί', {U'ι', false, true, false}}, {U'ό', {U'ο', false, true, false}}, {U'ύ', {U'υ', false, true, false}},
-    {U'ώ', {U'ω', false, true, false}}, {U'ϊ', {U'ι', false, false, true}}, {U'ϋ', {U'υ', false, false, true}},
-    {U'ΐ', {U'ι', false, true, true}},  {U'ΰ', {U'υ', false, true, true}},  {U'Ά', {U'α', true, true, false}},
-    {U'Έ', {U'ε', true, true, false}},  {U'Ή', {U'η', true, true, false}},  {U'Ί', {U'ι', true, true, false}},
-    {U'Ό', {U'ο', true, true, false}},  {U'Ύ', {U'υ', true, true, false}},  {U'Ώ', {U'ω', true, true, false}},
-    {U'Ϊ', {U'ι', true, false, true}},  {U'Ϋ', {U'υ', true, false, true}},
-};
-
 bool IsCapital(char32_t c) { return c >= U'Α' && c <= U'Ω' && c != 0x03A2; }
 bool IsSmall(char32_t c) { return c >= U'α' && c <= U'ω'; }
 
 TGreekLetter LetterOf(char32_t c) {
-    for (const TMarkedForm& m : kMarked)
-        if (m.text == c) return m.letter;
+    for (const alphabet::TMarkedVowel& v : alphabet::kMarkedVowels) {
+        if (c == 0 || (c != v.tonos && c != v.diaeresis && c != v.both)) continue;
+        const bool capital = IsCapital(v.plain);
+        return {capital ? v.plain + (U'α' - U'Α') : v.plain, capital, c != v.diaeresis, c != v.tonos};
+    }
     if (IsCapital(c)) return {c + (U'α' - U'Α'), true, false, false};
     return {c, false, false, false};
 }
@@ -85,11 +74,12 @@ TGreekWord SplitGreek(std::string_view utf8) {
 }
 
 std::string LetterText(const TGreekLetter& letter) {
-    for (const TMarkedForm& m : kMarked)
-        if (m.letter == letter) return platform::Utf32ToUtf8(std::u32string(1, m.text));
-    std::u32string text(1, letter.Capital && IsSmall(letter.Base) && letter.Base != U'ς'
-                               ? letter.Base - (U'α' - U'Α')
-                               : letter.Base);
+    const char32_t plain =
+        letter.Capital && IsSmall(letter.Base) && letter.Base != U'ς' ? letter.Base - (U'α' - U'Α') : letter.Base;
+    if (letter.Tonos || letter.Diaeresis)
+        if (const char32_t marked = alphabet::MarkedVowel(plain, letter.Tonos, letter.Diaeresis))
+            return platform::Utf32ToUtf8(std::u32string(1, marked));
+    std::u32string text(1, plain);
     // A mark no single character holds (on a consonant, say) follows its letter.
     if (letter.Tonos) text += kCombiningAcute;
     if (letter.Diaeresis) text += kCombiningDiaeresis;

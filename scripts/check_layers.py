@@ -35,7 +35,8 @@ LAYERS = [
 # any layer but app.
 BESIDE = ["tests", "tools", "bench"]
 
-GIF_PUBLIC = {"gif/GIFImage.h", "gif/GIFSettings.h", "gif/GIFObjects.h", "gif/GIFExtensions.h", "gif/Painter.h"}
+GIF_PUBLIC = {"gif/GIFImage.h", "gif/GIFSettings.h", "gif/GIFObjects.h", "gif/GIFExtensions.h", "gif/Painter.h",
+              "gif/FrameColors.h"}
 HEADLESS = {"platform/backends/HeadlessBackend.h", "platform/backends/HeadlessSound.h"}
 
 SOURCE_EXT = (".cpp", ".cc", ".c", ".h", ".hpp")

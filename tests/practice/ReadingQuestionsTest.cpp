@@ -38,6 +38,20 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& bet
     return text;
 }
 
+// Every marked vowel of the monotonic alphabet, small and capital, splits
+// into its letter and marks and is written back as the one character.
+TEST(ReadingQuestions, EveryMarkedVowelSplitsIntoItsLetterAndMarksAndJoinsBack) {
+    const std::string marked = "άέήίόύώϊϋΐΰΆΈΉΊΌΎΏΪΫ";
+    const TGreekWord letters = SplitGreek(marked);
+    ASSERT_EQ(letters.size(), 20u);
+    EXPECT_EQ(JoinGreek(letters), marked);
+    for (const TGreekLetter& letter : letters) EXPECT_TRUE(letter.Tonos || letter.Diaeresis);
+    EXPECT_EQ(letters[9], (TGreekLetter{U'ι', false, true, true}));    // ΐ
+    EXPECT_EQ(letters[11], (TGreekLetter{U'α', true, true, false}));   // Ά
+    EXPECT_EQ(letters[19], (TGreekLetter{U'υ', true, false, true}));   // Ϋ
+    EXPECT_EQ(JoinGreek({TGreekLetter{U'ν', false, true, false}}), "ν\u0301");  // no single character
+}
+
 TEST(ReadingQuestions, EveryWordOfTheTableIsTranscribedFromItsSoundsAsTheTableWritesIt) {
     for (const TReadingWord& word : Tables().Words()) {
         const auto sounds = IpaSounds(word.Ipa);
